@@ -42,6 +42,8 @@ struct HistoryCase {
   std::vector<std::string> rows;
 };
 
+void PrintTo(const HistoryCase& c, std::ostream* os) { *os << c.name; }
+
 class HistoryTest : public BrowsingRecordsTest,
                     public ::testing::WithParamInterface<HistoryCase> {};
 

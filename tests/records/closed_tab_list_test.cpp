@@ -43,6 +43,8 @@ struct ListCase {
   int recycle_rows;
 };
 
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
+
 class ClosedTabListTest : public RecordsFixture, public ::testing::WithParamInterface<ListCase> {
 protected:
   std::string MenuState() const {

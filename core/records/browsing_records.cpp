@@ -1,6 +1,5 @@
 #include "core/records/browsing_records.h"
 
-#include <glib.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -9,6 +8,8 @@
 
 #include "core/records/config_database.h"
 #include "core/records/statement.h"
+#include "platform/registry.h"
+#include "platform/text_codec.h"
 
 namespace zv::records {
 
@@ -31,16 +32,6 @@ std::uint32_t LocalDayStart(std::uint32_t now) {
   local.tm_sec = 0;
   local.tm_isdst = -1;
   return static_cast<std::uint32_t>(std::mktime(&local));
-}
-
-std::u16string ToUtf16(const std::string& utf8) {
-  glong units = 0;
-  gunichar2* converted = g_utf8_to_utf16(utf8.c_str(), static_cast<glong>(utf8.size()),
-                                         nullptr, &units, nullptr);
-  if (!converted) return {};
-  std::u16string result(reinterpret_cast<const char16_t*>(converted), static_cast<size_t>(units));
-  g_free(converted);
-  return result;
 }
 
 }  // namespace
@@ -125,8 +116,9 @@ std::size_t BrowsingRecords::WriteRecentGamesText(int count, std::span<char16_t>
                      "ORDER BY LasTime DESC LIMIT ?;");
     select.Bind(1, std::int64_t{count});
     while (select.Step()) {
-      std::u16string row = ToUtf16(select.ColumnText(0)) + u'\t' + ToUtf16(select.ColumnText(1)) +
-                           u'\t' + ToUtf16(select.ColumnText(2)) + u'\n';
+      std::u16string row = text::Utf8ToUtf16(select.ColumnText(0)) + u'\t' +
+                           text::Utf8ToUtf16(select.ColumnText(1)) + u'\t' +
+                           text::Utf8ToUtf16(select.ColumnText(2)) + u'\n';
       if (text.size() + row.size() + 1 > block.size()) break;  // +1 for the terminator
       text += row;
     }
@@ -139,6 +131,7 @@ std::size_t BrowsingRecords::WriteRecentGamesText(int count, std::span<char16_t>
 
 void BrowsingRecords::ClearHistory() {
   if (!is_open()) return;
+  reg::DeleteKeyTree(reg::Root::CurrentUser, kTypedUrlsKey);
   Statement(database_.handle(), "DELETE FROM History;").Run();
 }
 

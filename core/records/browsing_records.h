@@ -62,7 +62,11 @@ public:
   // Returns the number of UTF-16 units written before the terminator.
   std::size_t WriteRecentGamesText(int count, std::span<char16_t> block);
 
-  // Deletes every History row (closed tabs and recent games stay).
+  // The user's typed address list in the registry.
+  static constexpr const char* kTypedUrlsKey = "Software\\Microsoft\\Internet Explorer\\TypedURLs";
+
+  // Deletes the typed address list and every History row (closed tabs and
+  // recent games stay).
   void ClearHistory();
 
   // The newest Recycle rows, at most `limit`.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/registry.h"
 #include "records_fixture.h"
 
 namespace zv::records::testing {
@@ -225,6 +226,20 @@ TEST_F(BrowsingRecordsTest, ClearHistoryLeavesClosedTabsAndGames) {
   EXPECT_EQ(CountRows("SELECT * FROM History;"), 0);
   EXPECT_EQ(CountRows("SELECT * FROM Recycle;"), 1);
   EXPECT_EQ(CountRows("SELECT * FROM RecentGames;"), 1);
+}
+
+TEST_F(BrowsingRecordsTest, ClearHistoryDeletesTheTypedAddressList) {
+  auto typed = reg::RegistryKey::Create(reg::Root::CurrentUser, BrowsingRecords::kTypedUrlsKey);
+  ASSERT_TRUE(typed);
+  typed->WriteString("url1", kA);
+  ASSERT_TRUE(typed->CreateSubkey("Nested"));
+  auto own = reg::RegistryKey::Create(reg::Root::CurrentUser, "Software\\Zorvage");
+  ASSERT_TRUE(own && own->WriteString("ConfigPath", "/x"));
+
+  records_.ClearHistory();
+  EXPECT_FALSE(reg::RegistryKey::Open(reg::Root::CurrentUser, BrowsingRecords::kTypedUrlsKey));
+  EXPECT_TRUE(reg::RegistryKey::Open(reg::Root::CurrentUser, "Software\\Microsoft\\Internet Explorer"));
+  EXPECT_EQ(own->ReadString("ConfigPath"), "/x");
 }
 
 TEST_F(BrowsingRecordsTest, EverythingIsANoOpWithoutAConnection) {

@@ -1,10 +1,9 @@
-// A fresh MyConfig.db with the browser's tables in a private temporary
-// folder, and a clock the test sets by hand.
+// A fresh MyConfig.db with the browser's tables in an isolated home folder
+// (which also holds the registry hive), and a clock the test sets by hand.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <ctime>
@@ -14,6 +13,7 @@
 #include "core/records/browsing_records.h"
 #include "core/records/config_database.h"
 #include "core/records/statement.h"
+#include "tests/support/isolated_home.h"
 
 namespace zv::records::testing {
 
@@ -31,15 +31,12 @@ inline std::uint32_t LocalNoon(int year, int month, int day) {
 class RecordsFixture : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zv-records-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    folder_ = home_.root();
     ASSERT_TRUE(database_.Open(db_path()));
     ASSERT_TRUE(database_.CreateTables().empty());
   }
   void TearDown() override {
     database_.Close();
-    std::filesystem::remove_all(folder_);
   }
 
   std::string db_path() const { return (folder_ / "MyConfig.db").string(); }
@@ -52,6 +49,7 @@ protected:
     return rows;
   }
 
+  test::IsolatedHome home_;
   std::filesystem::path folder_;
   ConfigDatabase database_;
   std::uint32_t now_ = LocalNoon(2026, 6, 10);

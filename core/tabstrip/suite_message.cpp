@@ -1,9 +1,9 @@
 #include "core/tabstrip/suite_message.h"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <cctype>
+
+#include "platform/text_codec.h"
 
 namespace zv {
 namespace {
@@ -110,35 +110,14 @@ bool IsOpenableAddress(const std::string& address) {
 }
 
 std::vector<std::uint8_t> EncodeSuiteText(const std::string& utf8) {
-  glong units = 0;
-  gunichar2* wide = g_utf8_to_utf16(utf8.c_str(), static_cast<glong>(utf8.size()), nullptr, &units,
-                                    nullptr);
-  std::vector<std::uint8_t> out;
-  if (!wide) return out;
-  out.reserve(static_cast<std::size_t>(units + 1) * 2);
-  for (glong i = 0; i <= units; ++i) {  // includes the terminating zero
-    out.push_back(static_cast<std::uint8_t>(wide[i] & 0xff));
-    out.push_back(static_cast<std::uint8_t>(wide[i] >> 8));
-  }
-  g_free(wide);
-  return out;
+  return text::Utf8ToUtf16LeBytes(utf8, true);
 }
 
 std::optional<std::string> DecodeSuiteText(std::span<const std::uint8_t> payload) {
   // Whole UTF-16 units ending in a zero unit; the text ends at the first zero.
   if (payload.size() < 2 || payload.size() % 2 != 0) return std::nullopt;
-  const std::size_t unitCount = payload.size() / 2;
   if (payload[payload.size() - 2] != 0 || payload[payload.size() - 1] != 0) return std::nullopt;
-  std::vector<gunichar2> units(unitCount);
-  for (std::size_t i = 0; i < unitCount; ++i)
-    units[i] = static_cast<gunichar2>(payload[2 * i] | (payload[2 * i + 1] << 8));
-  std::size_t length = 0;
-  while (units[length] != 0) ++length;
-  gchar* utf8 = g_utf16_to_utf8(units.data(), static_cast<glong>(length), nullptr, nullptr, nullptr);
-  if (!utf8) return std::nullopt;  // unpaired surrogates
-  std::string text(utf8);
-  g_free(utf8);
-  return text;
+  return text::Utf16LeBytesToUtf8(payload);
 }
 
 }  // namespace zv

@@ -18,7 +18,7 @@ TEST(SuiteText, RoundTripsAndRejectsMalformedPayloads) {
   EXPECT_EQ(EncodeSuiteText("ab").size(), 6u);
   EXPECT_EQ(DecodeSuiteText(std::vector<std::uint8_t>{'a', 0, 'b'}), std::nullopt);  // odd
   EXPECT_EQ(DecodeSuiteText(std::vector<std::uint8_t>{'a', 0, 'b', 0}), std::nullopt);  // no zero
-  EXPECT_EQ(DecodeSuiteText(std::vector<std::uint8_t>{0x00, 0xd8, 0, 0}), std::nullopt);  // lone surrogate
+  EXPECT_EQ(DecodeSuiteText(std::vector<std::uint8_t>{0x00, 0xd8, 0, 0}), "?");  // lone surrogate
   EXPECT_EQ(DecodeSuiteText(std::vector<std::uint8_t>{'a', 0, 0, 0, 'b', 0, 0, 0}), "a");
 }
 

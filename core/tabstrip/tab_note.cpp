@@ -11,8 +11,4 @@ std::string PrefixFromNote(const std::string& note) {
   return note.empty() ? std::string() : note + ": ";
 }
 
-std::string TabButtonText(const std::string& prefix, const std::string& title) {
-  return prefix + title;
-}
-
 }  // namespace zv

@@ -256,8 +256,6 @@ TEST(TabNote, PrefixRoundTrip) {
   EXPECT_EQ(NoteFromPrefix("plain"), "plain");
   EXPECT_EQ(PrefixFromNote("账号"), "账号: ");
   EXPECT_EQ(PrefixFromNote(""), "");  // clears the prefix, no ": title"
-  EXPECT_EQ(TabButtonText(PrefixFromNote(""), "新标签页"), "新标签页");
-  EXPECT_EQ(TabButtonText(PrefixFromNote("x"), "t"), "x: t");
 }
 
 }  // namespace

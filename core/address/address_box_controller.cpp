@@ -235,7 +235,6 @@ void AddressBoxController::AddTypedAddress(std::string_view address) {
 }
 
 void AddressBoxController::ClearHistory() {
-  TypedUrlList::Clear();
   records::BrowsingRecords(database_).ClearHistory();
 }
 

@@ -41,6 +41,4 @@ void TypedUrlList::Add(std::string_view address) {
   for (std::size_t i = 0; i < count; ++i) key->WriteString(ValueName(i + 1), entries[i]);
 }
 
-void TypedUrlList::Clear() { reg::DeleteKeyTree(reg::Root::CurrentUser, kKeyPath); }
-
 }  // namespace zv::address

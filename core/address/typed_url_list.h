@@ -3,6 +3,7 @@
 // Software\Microsoft\Internet Explorer\TypedURLs as string values "url1",
 // "url2", ... (newest first, no gaps, at most 24 written by us).
 //
+// Clearing history deletes the whole key (BrowsingRecords::ClearHistory).
 // Every call reads or writes the hive at once, so other browser processes
 // see changes immediately. Interface thread only.
 #pragma once
@@ -12,11 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/records/browsing_records.h"
+
 namespace zv::address {
 
 class TypedUrlList {
 public:
-  static constexpr std::string_view kKeyPath = "Software\\Microsoft\\Internet Explorer\\TypedURLs";
+  static constexpr std::string_view kKeyPath = records::BrowsingRecords::kTypedUrlsKey;
   static constexpr std::size_t kMaxEntries = 24;
 
   // The values "url1", "url2", ... up to the first one missing.
@@ -27,9 +30,6 @@ public:
   // Values numbered beyond the written ones stay as they were.
   // "about:blank" is never added.
   static void Add(std::string_view address);
-
-  // Deletes the whole key.
-  static void Clear();
 };
 
 }  // namespace zv::address

@@ -41,7 +41,7 @@ TEST_F(TypedUrlListTest, AddPutsTheAddressFirstWithoutDuplicates) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TypedUrlList::Clear();
+    reg::DeleteKeyTree(reg::Root::CurrentUser, TypedUrlList::kKeyPath);
     Store(c.before);
     TypedUrlList::Add(c.added);
     EXPECT_EQ(TypedUrlList::Read(), c.after);
@@ -71,14 +71,12 @@ TEST_F(TypedUrlListTest, KeepsAtMost24AndLeavesHigherNumbersAlone) {
   EXPECT_EQ(read[25], "http://site26.com/");
 }
 
-TEST_F(TypedUrlListTest, ReadStopsAtTheFirstGapAndClearDeletesTheKey) {
+TEST_F(TypedUrlListTest, ReadStopsAtTheFirstGap) {
+  EXPECT_TRUE(TypedUrlList::Read().empty());
   auto key = *reg::RegistryKey::Create(reg::Root::CurrentUser, TypedUrlList::kKeyPath);
   key.WriteString("url1", "http://a.com/");
   key.WriteString("url3", "http://c.com/");
   EXPECT_EQ(TypedUrlList::Read(), std::vector<std::string>{"http://a.com/"});
-  TypedUrlList::Clear();
-  EXPECT_FALSE(reg::RegistryKey::Open(reg::Root::CurrentUser, TypedUrlList::kKeyPath));
-  EXPECT_TRUE(TypedUrlList::Read().empty());
 }
 
 }  // namespace

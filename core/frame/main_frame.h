@@ -1,0 +1,139 @@
+// CMainFrame: the browser's top-level window. It draws its own 2-pixel
+// border (no system caption), moves by the top 34 pixels of the top panel,
+// keeps its placement in "Position", toggles full screen, asks before
+// closing several tabs, and routes commands from menus, buttons, keys and
+// other suite windows. It owns the tab strip model and view, the docked
+// areas the panels fill, and borrows the client area (TabClient) that owns
+// the tabs.
+// Interface thread only.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/tabstrip/command_table.h"
+#include "core/tabstrip/suite_message.h"
+#include "core/tabstrip/tab_strip_model.h"
+#include "core/tabstrip/window_position.h"
+
+namespace zv {
+
+class TabClient;
+class TabStripView;
+class LTopPanel;
+
+class CMainFrame {
+ public:
+  struct Options {
+    // The features of this build; commands of other features stay disabled.
+    FeatureSet features = Feature::kFrame | Feature::kEdit;
+    // Called once after the window has been destroyed.
+    std::function<void()> onDestroyed;
+  };
+
+  explicit CMainFrame(Options options);
+  ~CMainFrame();
+  CMainFrame(const CMainFrame&) = delete;
+  CMainFrame& operator=(const CMainFrame&) = delete;
+
+  GtkWindow* window() const { return GTK_WINDOW(window_); }
+  // The X window id (the frame's handle for other processes).
+  unsigned long Xid() const;
+
+  TabStripModel& strip() { return strip_; }
+  // The client area that owns the tabs; set once before Show().
+  void SetTabClient(TabClient* client);
+
+  // Docked areas that later panels fill (empty, hidden boxes until then).
+  GtkBox* LeftBarArea() const { return GTK_BOX(leftBar_); }
+  GtkBox* LeftPanelArea() const { return GTK_BOX(leftPanel_); }
+  GtkBox* RightPanelArea() const { return GTK_BOX(rightPanel_); }
+  GtkBox* BottomPanelArea() const { return GTK_BOX(bottomPanel_); }
+  LTopPanel& topPanel() { return *topPanel_; }
+
+  // Applies the saved placement (or maximises) and shows the frame.
+  void Show();
+
+  void RunCommand(int command);
+  // A key press in the frame or forwarded from a page host; true when it
+  // was an accelerator.
+  bool HandleKey(unsigned keysym, unsigned modifiers);
+  // A message from another suite window (or from inside the process).
+  void HandleSuiteMessage(const SuiteMessage& message, SuiteSender sender);
+
+  // The close request of the close button and the window manager.
+  // Returns false when the user chose to keep the frame open.
+  bool RequestClose();
+
+  bool IsMaximized() const { return maximized_; }
+  bool IsFullScreen() const { return fullScreen_.has_value(); }
+  bool LoggedIn() const { return loggedIn_; }
+
+  // Hooks for later parts.
+  using LoginHook = std::function<void(bool loggedIn, std::uint32_t userId)>;
+  void AddLoginStateHook(LoginHook hook) { loginHooks_.push_back(std::move(hook)); }
+  void AddSecondTimerHook(std::function<void()> hook) { secondHooks_.push_back(std::move(hook)); }
+  void SetUpdateCheck(std::function<void()> check) { updateCheck_ = std::move(check); }
+
+ private:
+  void BuildLayout();
+  CommandContext CurrentContext() const;
+  void ShowTabMenu(TabId tab, const GdkEvent* trigger);
+  void ShowMainSubmenu(int index, GtkWidget* anchor);
+  void ToggleFullScreen();
+  void ToggleMaximized();
+  void CloseOtherTabs();
+  void EditTabNote();
+  void ActivateNeighbour(bool next);
+  void ApplyLoginState(bool loggedIn, std::uint32_t userId);
+  void OpenTab(const std::string& address, const std::optional<std::string>& formText = {});
+  WindowPosition CurrentPlacement() const;
+  void ApplyBorder();
+  void StopTimers();
+
+  static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
+  static void OnDestroy(GtkWidget*, gpointer self);
+  static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
+  static gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self);
+  static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self);
+  static gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
+  static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
+  static gboolean OnSecondTimer(gpointer self);
+  static gboolean OnUpdateTimer(gpointer self);
+
+  Options options_;
+  GtkWidget* window_ = nullptr;
+  GtkWidget* outer_ = nullptr;  // everything inside the border
+  GtkWidget* middle_ = nullptr;
+  GtkWidget* leftBar_ = nullptr;
+  GtkWidget* leftPanel_ = nullptr;
+  GtkWidget* clientSlot_ = nullptr;
+  GtkWidget* rightPanel_ = nullptr;
+  GtkWidget* bottomPanel_ = nullptr;
+  TabStripModel strip_;
+  std::unique_ptr<TabStripView> stripView_;
+  std::unique_ptr<LTopPanel> topPanel_;
+  TabClient* tabs_ = nullptr;
+
+  bool maximized_ = false;
+  bool iconified_ = false;
+  bool gtkFullScreen_ = false;
+  ScreenRect normalRect_;          // last placement while neither maximised nor full screen
+  std::optional<WindowPosition> fullScreen_;  // placement from before full screen
+  bool closing_ = false;
+  bool loggedIn_ = false;
+  std::uint32_t userId_ = 0;
+  guint secondTimer_ = 0;
+  guint updateTimer_ = 0;
+  std::vector<LoginHook> loginHooks_;
+  std::vector<std::function<void()>> secondHooks_;
+  std::function<void()> updateCheck_;
+};
+
+}  // namespace zv

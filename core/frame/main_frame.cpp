@@ -10,6 +10,7 @@
 #include "core/frame/tab_prefix_dlg.h"
 #include "core/frame/tab_strip_view.h"
 #include "core/frame/top_panel.h"
+#include "core/frame/window_stacker.h"
 #include "core/tabstrip/accelerator_table.h"
 #include "core/tabstrip/command_ids.h"
 #include "core/tabstrip/frame_hit_test.h"
@@ -99,6 +100,7 @@ CMainFrame::CMainFrame(Options options) : options_(std::move(options)) {
   GdkWindow* gdkWindow = gtk_widget_get_window(window_);
   XSetClassHint(GDK_WINDOW_XDISPLAY(gdkWindow), GDK_WINDOW_XID(gdkWindow), &hint);
 
+  WindowStacker::Install(window_);
   secondTimer_ = g_timeout_add(kSecondTimerMs, OnSecondTimer, this);
   updateTimer_ = g_timeout_add(kUpdateTimerMs, OnUpdateTimer, this);
 }
@@ -122,7 +124,8 @@ void CMainFrame::BuildLayout() {
                   [this](TabId tab) {
                     if (tabs_ && strip_.MayCloseByCommand(tab)) tabs_->CloseTab(tab);
                   },
-                  [this](TabId tab, const GdkEvent* event) { ShowTabMenu(tab, event); }});
+                  [this](TabId tab, const GdkEvent* event) { ShowTabMenu(tab, event); },
+                  [this] { RunCommand(cmd::kNewTab); }});
   topPanel_ = std::make_unique<LTopPanel>(
       stripView_->widget(), [this](const std::string& action, GtkWidget* button) {
         if (action == "close") g_idle_add(+[](gpointer self) -> gboolean {
@@ -131,7 +134,6 @@ void CMainFrame::BuildLayout() {
             }, this);
         else if (action == "maximize") ToggleMaximized();
         else if (action == "minimize") gtk_window_iconify(GTK_WINDOW(window_));
-        else if (action == "newtab") RunCommand(cmd::kNewTab);
         else if (action == "menu") ShowMainSubmenu(kMenuMain, button);
         else if (action == "login") ShowMainSubmenu(kMenuLogin, button);
         else if (action == "closedlist") ShowMainSubmenu(kMenuClosed, button);

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kMarkFallbackSize = 14;
 constexpr int kDragThreshold = 3;  // pixels before a press becomes a drag
+constexpr int kAddButtonFallbackWidth = 28;
 
 void PaintStretched(cairo_t* cr, const skin::SkinImage& image, double x, double y, double w,
                     double h) {
@@ -32,6 +33,7 @@ TabStripView::TabStripView(TabStripModel& model, Handlers handlers)
   closeMark_ = skin::LoadSkinImage("TabClose.png");
   lockedMark_ = skin::LoadSkinImage("TabLocked.png");
   defaultIcon_ = skin::LoadSkinImage("Favicon/newpage.ico");
+  addButton_ = skin::LoadSkinImage("TabAdd.png");
 
   area_ = gtk_drawing_area_new();
   g_object_ref_sink(area_);
@@ -59,6 +61,15 @@ GdkRectangle TabStripView::MarkRect(const TabStripModel::Button& button, int hei
   const int w = mark ? mark.width() : kMarkFallbackSize;
   const int h = mark ? mark.height() : kMarkFallbackSize;
   return {button.left + button.width - w - 6, (height - h) / 2, w, h};
+}
+
+GdkRectangle TabStripView::AddButtonRect(int height) const {
+  const auto& buttons = model_.Buttons();
+  const int left = buttons.empty() ? 0 : buttons.back().left + buttons.back().width;
+  if (!addButton_) return {left + 2, (height - 20) / 2, kAddButtonFallbackWidth - 4, 20};
+  // A strip of frames: normal, hover, pressed, disabled; square unless wider.
+  const int frame = std::min(addButton_.width(), addButton_.height());
+  return {left, (height - addButton_.height()) / 2, frame, addButton_.height()};
 }
 
 void TabStripView::DrawButton(cairo_t* cr, const TabStripModel::Button& button, int height) const {
@@ -133,19 +144,50 @@ gboolean TabStripView::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
     self->DrawButton(cr, button, height);
   }
   if (dragged) self->DrawButton(cr, *dragged, height);  // on top of the others
+  if (!self->model_.Dragging()) {
+    const GdkRectangle add = self->AddButtonRect(height);
+    if (self->addButton_) {
+      cairo_save(cr);
+      cairo_rectangle(cr, add.x, add.y, add.width, add.height);
+      cairo_clip(cr);
+      cairo_set_source_surface(cr, self->addButton_.surface(), add.x, add.y);
+      cairo_paint(cr);
+      cairo_restore(cr);
+    } else {
+      cairo_set_source_rgb(cr, 0.3, 0.4, 0.55);
+      cairo_set_line_width(cr, 2);
+      const double cx = add.x + add.width / 2.0, cy = add.y + add.height / 2.0;
+      cairo_move_to(cr, cx - 6, cy);
+      cairo_line_to(cr, cx + 6, cy);
+      cairo_move_to(cr, cx, cy - 6);
+      cairo_line_to(cr, cx, cy + 6);
+      cairo_stroke(cr);
+    }
+  }
   return FALSE;
 }
 
 void TabStripView::OnSizeAllocate(GtkWidget*, GdkRectangle* allocation, gpointer data) {
   auto* self = static_cast<TabStripView*>(data);
-  if (allocation->width != self->model_.StripWidth()) self->model_.Layout(allocation->width);
+  // Room for the new-tab button stays free after the tabs.
+  const int addWidth = self->addButton_ ? std::min(self->addButton_.width(), self->addButton_.height())
+                                        : kAddButtonFallbackWidth;
+  const int stripWidth = std::max(0, allocation->width - addWidth);
+  if (stripWidth != self->model_.StripWidth()) self->model_.Layout(stripWidth);
 }
 
 gboolean TabStripView::OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer data) {
   auto* self = static_cast<TabStripView*>(data);
   if (event->type != GDK_BUTTON_PRESS) return TRUE;  // no double-click action on tabs
   const auto tab = self->model_.ButtonAt(static_cast<int>(event->x));
-  if (!tab) return FALSE;  // empty strip: let the frame move the window
+  if (!tab) {
+    const GdkRectangle add = self->AddButtonRect(gtk_widget_get_allocated_height(widget));
+    if (event->button == GDK_BUTTON_PRIMARY && event->x >= add.x && event->x < add.x + add.width) {
+      if (self->handlers_.newTab) self->handlers_.newTab();
+      return TRUE;
+    }
+    return FALSE;  // empty strip: let the frame move the window
+  }
   if (event->button == GDK_BUTTON_SECONDARY) {
     if (self->handlers_.contextMenu)
       self->handlers_.contextMenu(*tab, reinterpret_cast<const GdkEvent*>(event));

@@ -1,7 +1,8 @@
 // TabStripView: draws the tab buttons of a TabStripModel from the skin
 // ("TabSelect.png", "TabUnselect.png", "TabClose.png", "TabLocked.png",
-// default icon "Favicon/newpage.ico") and turns mouse input into strip
-// actions: activate, close mark, drag to reorder, right-click menu.
+// default icon "Favicon/newpage.ico"), followed by the new-tab button
+// ("TabAdd.png"), and turns mouse input into strip actions: activate, close
+// mark, drag to reorder, right-click menu, new tab.
 // The view observes the model and owns only its GTK drawing area.
 // Interface thread only.
 #pragma once
@@ -21,6 +22,7 @@ class TabStripView : public TabStripObserver {
     std::function<void(TabId)> activate;
     std::function<void(TabId)> close;  // close mark of an unlocked tab
     std::function<void(TabId, const GdkEvent*)> contextMenu;
+    std::function<void()> newTab;
   };
 
   TabStripView(TabStripModel& model, Handlers handlers);
@@ -42,11 +44,13 @@ class TabStripView : public TabStripObserver {
   void DrawButton(cairo_t* cr, const TabStripModel::Button& button, int height) const;
   // The close (or lock) mark's rectangle inside a button.
   GdkRectangle MarkRect(const TabStripModel::Button& button, int height) const;
+  // The new-tab button's rectangle, right after the last tab.
+  GdkRectangle AddButtonRect(int height) const;
 
   TabStripModel& model_;
   Handlers handlers_;
   GtkWidget* area_ = nullptr;
-  skin::SkinImage selected_, unselected_, closeMark_, lockedMark_, defaultIcon_;
+  skin::SkinImage selected_, unselected_, closeMark_, lockedMark_, defaultIcon_, addButton_;
   std::optional<TabId> pressed_;
   double pressX_ = 0;
   bool dragMoved_ = false;

@@ -50,8 +50,6 @@ LTopPanel::LTopPanel(GtkWidget* tabStrip, ActionSink sink) : sink_(std::move(sin
   GtkWidget* stripBox = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
   gtk_box_pack_start(GTK_BOX(stripBox), tabStrip, TRUE, TRUE, 0);
   gtk_box_pack_start(GTK_BOX(caption), stripBox, TRUE, TRUE, 0);
-  gtk_box_pack_start(GTK_BOX(caption), MakeButton("newtab", "TabAdd.png", "", nullptr, "+"), FALSE,
-                     FALSE, 0);
   gtk_box_pack_end(GTK_BOX(caption),
                    MakeButton("close", "SysButton/SysClose.png", "", nullptr, "×"), FALSE, FALSE, 0);
   gtk_box_pack_end(GTK_BOX(caption),

@@ -1,5 +1,5 @@
 // LTopPanel: the frame's top panel. Row one is the caption strip (login
-// button, tab strip, new-tab button, menu and window buttons); row two the
+// button, tab strip with its new-tab button, menu and window buttons); row two the
 // navigation buttons, the address area, the speed group and the search
 // area; row three the tool row. Button pictures come from the skin; a press
 // on the caption strip outside the controls moves the frame and a double

@@ -235,7 +235,8 @@ void AddressBoxController::AddTypedAddress(std::string_view address) {
 }
 
 void AddressBoxController::ClearHistory() {
-  records::BrowsingRecords(database_).ClearHistory();
+  records::BrowsingRecords records(database_);
+  history_.ClearHistory(records);
 }
 
 }  // namespace zv::address

@@ -1,6 +1,10 @@
 // Second process for the multi-process platform tests. The first argument
 // names the role; the environment (XDG folders) comes from the test.
 #include "platform/registry.h"
+#include "platform/window_message_endpoint.h"
+#include "platform/window_messages.h"
+
+#include <glib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,12 +22,36 @@ int RegistryWriter(const std::string& prefix, int count) {
   return 0;
 }
 
+// msg-echo <window id>: a window that answers the message-test protocol:
+// 1 doubles lparam, 2 sleeps lparam ms, 3 sends 1(lparam) to window wparam
+// and adds one, 99 ends the process.
+int MessageEcho(uint64_t window_id) {
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  auto endpoint = zv::msg::WindowMessageEndpoint::Listen(window_id, [&](const zv::msg::WindowMessage& m) -> int64_t {
+    switch (m.message) {
+      case 1: return m.lparam * 2;
+      case 2: g_usleep(static_cast<gulong>(m.lparam) * 1000); return 7;
+      case 3: {
+        zv::msg::WindowMessage back{1, 0, m.lparam, 0, {}, 0};
+        return zv::msg::SendWindowMessage(m.wparam, back, std::chrono::milliseconds(3000)).value + 1;
+      }
+      case 99: g_main_loop_quit(loop); return 0;
+      default: return 0;
+    }
+  });
+  if (!endpoint) return 2;
+  g_main_loop_run(loop);
+  g_main_loop_unref(loop);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return 64;
   std::string role = argv[1];
   if (role == "registry-writer" && argc == 4) return RegistryWriter(argv[2], atoi(argv[3]));
+  if (role == "msg-echo" && argc == 3) return MessageEcho(strtoull(argv[2], nullptr, 10));
   fprintf(stderr, "unknown role %s\n", role.c_str());
   return 64;
 }

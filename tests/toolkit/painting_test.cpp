@@ -101,7 +101,7 @@ TEST(PaintingTest, LongTextIsCutWithAnEllipsisInsideItsRectangle) {
   canvas.Paint(*tree.root);
   Rect right_of_label{label->GetRect().right, 0, 300, 40};
   EXPECT_EQ(canvas.CountNot(0u, right_of_label), 0);
-  EXPECT_LT(TextPainter::Measure("W", FontSpec::Default()).x * 5, 60 + 1);
+  EXPECT_LT(TextPainter::Measure("W", FontStyle::Default()).x * 5, 60 + 1);
 }
 
 TEST(PaintingTest, NumberBadgeIsDrawnAtTheTopRightCorner) {

@@ -53,7 +53,7 @@ bool LUNumberButton::Paint(cairo_t* cr, int offset_x, int offset_y, Rect* painte
     Rect where = Rect::FromSize(button.right + 7 - badge.Width(), button.top - 7,
                                 badge.Width(), badge.Height());
     PaintImage(cr, badge, where);
-    FontSpec font{"Arial, Liberation Sans, DejaVu Sans, sans-serif", 14, 700};
+    FontStyle font{"Arial, Liberation Sans, DejaVu Sans, sans-serif", 14, 700};
     Rect text_rect{where.left + 6, where.top, where.right + kBadgeExtraRight, where.bottom};
     TextPainter::Draw(cr, BadgeText(count_), text_rect, font, MakeColorRef(255, 255, 255),
                       kTextVCenter);

@@ -7,7 +7,7 @@
 namespace zv {
 
 LUText::LUText(std::string text, int width, int height)
-    : text_(std::move(text)), font_(FontSpec::Default()) {
+    : text_(std::move(text)), font_(FontStyle::Default()) {
   size_width_ = width < 1;
   size_height_ = height < 1;
   Resize(std::max(width, 0), std::max(height, 0));
@@ -52,7 +52,7 @@ void LUText::SetColor(ColorRef color) {
   Invalidate();
 }
 
-void LUText::SetFont(FontSpec font) {
+void LUText::SetFont(FontStyle font) {
   font_ = std::move(font);
   SizeToText();
   Invalidate();

@@ -25,8 +25,8 @@ class LUText : public LDUIControlBase {
   void SetFormat(unsigned format);  // TextFormat flags
   unsigned Format() const { return format_; }
   void SetColor(ColorRef color);
-  void SetFont(FontSpec font);
-  const FontSpec& Font() const { return font_; }
+  void SetFont(FontStyle font);
+  const FontStyle& Font() const { return font_; }
 
  private:
   void SizeToText();
@@ -34,7 +34,7 @@ class LUText : public LDUIControlBase {
   std::string text_;
   unsigned format_ = kTextVCenter;
   ColorRef color_ = MakeColorRef(0, 0, 0);
-  FontSpec font_;
+  FontStyle font_;
   bool size_width_ = false;
   bool size_height_ = false;
   bool painted_ = false;

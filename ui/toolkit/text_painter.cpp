@@ -7,7 +7,7 @@
 namespace zv {
 namespace {
 
-PangoLayout* MakeLayout(PangoContext* context, const std::string& text, const FontSpec& font) {
+PangoLayout* MakeLayout(PangoContext* context, const std::string& text, const FontStyle& font) {
   PangoLayout* layout = pango_layout_new(context);
   PangoFontDescription* desc = pango_font_description_new();
   pango_font_description_set_family(desc, font.family.c_str());
@@ -22,12 +22,12 @@ PangoLayout* MakeLayout(PangoContext* context, const std::string& text, const Fo
 
 }  // namespace
 
-FontSpec FontSpec::Default() {
+FontStyle FontStyle::Default() {
   const ToolkitContext& context = ToolkitContext::Get();
-  return FontSpec{context.font_family, context.font_pixel_size, 400};
+  return FontStyle{context.font_family, context.font_pixel_size, 400};
 }
 
-Point TextPainter::Measure(const std::string& text, const FontSpec& font) {
+Point TextPainter::Measure(const std::string& text, const FontStyle& font) {
   PangoFontMap* map = pango_cairo_font_map_get_default();
   PangoContext* context = pango_font_map_create_context(map);
   PangoLayout* layout = MakeLayout(context, text, font);
@@ -40,7 +40,7 @@ Point TextPainter::Measure(const std::string& text, const FontSpec& font) {
 }
 
 void TextPainter::Draw(cairo_t* cr, const std::string& text, const Rect& rect,
-                       const FontSpec& font, ColorRef color, unsigned format) {
+                       const FontStyle& font, ColorRef color, unsigned format) {
   if (rect.IsEmpty() || text.empty()) return;
   PangoLayout* layout = pango_cairo_create_layout(cr);
   PangoLayout* styled = MakeLayout(pango_layout_get_context(layout), text, font);
@@ -69,7 +69,7 @@ void TextPainter::Draw(cairo_t* cr, const std::string& text, const Rect& rect,
   g_object_unref(styled);
 }
 
-void TextPainter::DrawAt(cairo_t* cr, const std::string& text, int x, int y, const FontSpec& font,
+void TextPainter::DrawAt(cairo_t* cr, const std::string& text, int x, int y, const FontStyle& font,
                          ColorRef color) {
   if (text.empty()) return;
   PangoLayout* layout = pango_cairo_create_layout(cr);

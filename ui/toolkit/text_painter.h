@@ -11,13 +11,13 @@
 
 namespace zv {
 
-struct FontSpec {
+struct FontStyle {
   std::string family;  // a comma-separated list; the first face present wins
   int pixel_size = 12;
   int weight = 400;    // 700 = bold
 
   // The toolkit font of ToolkitContext.
-  static FontSpec Default();
+  static FontStyle Default();
 };
 
 // How text sits in its rectangle.
@@ -33,13 +33,13 @@ enum TextFormat : unsigned {
 class TextPainter {
  public:
   // Width and height of `text` on one line.
-  static Point Measure(const std::string& text, const FontSpec& font);
+  static Point Measure(const std::string& text, const FontStyle& font);
   // Draws `text` on one line inside `rect`, clipped to it; with
   // kTextEndEllipsis a text too long ends in "...".
-  static void Draw(cairo_t* cr, const std::string& text, const Rect& rect, const FontSpec& font,
+  static void Draw(cairo_t* cr, const std::string& text, const Rect& rect, const FontStyle& font,
                    ColorRef color, unsigned format);
   // Draws `text` with its top-left corner at (x, y), unclipped.
-  static void DrawAt(cairo_t* cr, const std::string& text, int x, int y, const FontSpec& font,
+  static void DrawAt(cairo_t* cr, const std::string& text, int x, int y, const FontStyle& font,
                      ColorRef color);
 };
 

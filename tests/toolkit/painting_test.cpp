@@ -7,6 +7,10 @@
 #include "ui/toolkit/lu_number_button.h"
 #include "ui/toolkit/lu_text.h"
 #include "ui/toolkit/text_painter.h"
+#include "ui/skin/skin.h"
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace zv {
 namespace {
@@ -121,6 +125,25 @@ TEST(PaintingTest, NumberBadgeIsDrawnAtTheTopRightCorner) {
   EXPECT_EQ(canvas.At(10, 24), 0u);
   // The white digit starts 6 pixels into the badge.
   EXPECT_GT(canvas.CountNot(0xFFFF0000u, Rect{17, 23, 27, 39}), 3);
+}
+
+TEST(SkinImagesTest, ControlsReadTheProcessSkinByPath) {
+  // A loose skin folder: no package beside it.
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("zv-toolkit-skin-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder / "SysButton");
+  ToolkitImage strip = test::StripImage(10, 10, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000});
+  ASSERT_EQ(cairo_surface_write_to_png(strip.Surface(), (folder / "SysButton/SysMin.png").c_str()),
+            CAIRO_STATUS_SUCCESS);
+  skin::OpenSkin(folder);
+  LUButton button(std::string("SysButton/SysMin.png"));
+  skin::CloseSkin();
+  std::filesystem::remove_all(folder);
+
+  EXPECT_EQ(button.Width(), 10);
+  EXPECT_TRUE(button.HasFrame(LUButton::kPressed));
+  EXPECT_FALSE(button.HasFrame(LUButton::kDisabled));
+  EXPECT_EQ(test::PixelAt(button.FrameImage(LUButton::kHover).Surface(), 5, 5), 0xFF00FF00u);
 }
 
 }  // namespace

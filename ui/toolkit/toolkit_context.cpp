@@ -1,6 +1,13 @@
 #include "ui/toolkit/toolkit_context.h"
 
+#include "ui/skin/skin.h"
+
 namespace zv {
+
+ToolkitContext::ToolkitContext()
+    : image_loader([](const std::string& skin_path) {
+        return ToolkitImage::Adopt(skin::LoadSkinImage(skin_path).release());
+      }) {}
 
 ToolkitContext& ToolkitContext::Get() {
   static ToolkitContext context;

@@ -35,6 +35,7 @@ class ToolkitContext {
 
   ToolTipPresenter* tool_tip = nullptr;
   PopupHostFactory* popup_factory = nullptr;
+  // Reads the process's skin (OpenSkin) unless replaced.
   ImageLoader image_loader;
   UsageRecorder usage_recorder;
 
@@ -49,7 +50,7 @@ class ToolkitContext {
   void RecordControlPress(int code) const;
 
  private:
-  ToolkitContext() = default;
+  ToolkitContext();
 };
 
 }  // namespace zv

@@ -259,7 +259,7 @@ void CMainFrame::ShowMainSubmenu(int index, GtkWidget* anchor) {
     // the login item.
     MenuItem name;
     name.command = cmd::kAccountName;
-    name.text = "Zorva账号";
+    name.text = accountName_.empty() ? std::to_string(userId_) : accountName_;
     MenuItem member;
     member.command = cmd::kMemberCentre;
     MenuItem logout;
@@ -345,6 +345,10 @@ bool CMainFrame::HandleKey(unsigned keysym, unsigned modifiers) {
   if (!command || FeatureOf(*command) == Feature::kEdit) return false;
   RunCommand(*command);
   return true;
+}
+
+bool CMainFrame::HandleGdkKey(unsigned keyval, unsigned gdkState) {
+  return HandleKey(keyval, ModifiersOf(gdkState));
 }
 
 void CMainFrame::HandleSuiteMessage(const SuiteMessage& message, SuiteSender sender) {
@@ -510,7 +514,7 @@ gboolean CMainFrame::OnMotion(GtkWidget* widget, GdkEventMotion* event, gpointer
 }
 
 gboolean CMainFrame::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
-  return static_cast<CMainFrame*>(data)->HandleKey(event->keyval, ModifiersOf(event->state));
+  return static_cast<CMainFrame*>(data)->HandleGdkKey(event->keyval, event->state);
 }
 
 gboolean CMainFrame::OnSecondTimer(gpointer data) {

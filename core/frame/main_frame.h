@@ -63,6 +63,8 @@ class CMainFrame {
   // A key press in the frame or forwarded from a page host; true when it
   // was an accelerator.
   bool HandleKey(unsigned keysym, unsigned modifiers);
+  // The same with GDK's modifier state.
+  bool HandleGdkKey(unsigned keyval, unsigned gdkState);
   // A message from another suite window (or from inside the process).
   void HandleSuiteMessage(const SuiteMessage& message, SuiteSender sender);
 
@@ -73,6 +75,9 @@ class CMainFrame {
   bool IsMaximized() const { return maximized_; }
   bool IsFullScreen() const { return fullScreen_.has_value(); }
   bool LoggedIn() const { return loggedIn_; }
+  // The name the login menu shows while logged in (the first remembered
+  // account's); the user id is shown while none is set.
+  void SetAccountName(std::string name) { accountName_ = std::move(name); }
 
   // Hooks for later parts.
   using LoginHook = std::function<void(bool loggedIn, std::uint32_t userId)>;
@@ -129,6 +134,7 @@ class CMainFrame {
   bool closing_ = false;
   bool loggedIn_ = false;
   std::uint32_t userId_ = 0;
+  std::string accountName_;
   guint secondTimer_ = 0;
   guint updateTimer_ = 0;
   std::vector<LoginHook> loginHooks_;

@@ -109,6 +109,13 @@ bool IsOpenableAddress(const std::string& address) {
   return false;
 }
 
+std::string LogoutCookieText(const std::string& cookieDomain) {
+  std::string text;
+  for (const char* name : {"qZorvauser", "qQvuid"})
+    text += std::string(name) + "=; path=/; domain=" + cookieDomain + "\n";
+  return text;
+}
+
 std::vector<std::uint8_t> EncodeSuiteText(const std::string& utf8) {
   return text::Utf8ToUtf16LeBytes(utf8, true);
 }

@@ -75,6 +75,10 @@ std::optional<SuiteRequest> DecodeSuiteMessage(const SuiteMessage& message, Suit
 // about:blank and the browser's own schemes; no control characters.
 bool IsOpenableAddress(const std::string& address);
 
+// The cookie lines handed to every page when the user logs out: the
+// user-name and user-id cookies of the product site emptied.
+std::string LogoutCookieText(const std::string& cookieDomain);
+
 // UTF-16LE text with its terminating zero, as copy-data texts travel.
 std::vector<std::uint8_t> EncodeSuiteText(const std::string& utf8);
 std::optional<std::string> DecodeSuiteText(std::span<const std::uint8_t> payload);

@@ -22,6 +22,11 @@ TEST(SuiteText, RoundTripsAndRejectsMalformedPayloads) {
   EXPECT_EQ(DecodeSuiteText(std::vector<std::uint8_t>{'a', 0, 0, 0, 'b', 0, 0, 0}), "a");
 }
 
+TEST(SuiteMessage, LogoutEmptiesBothAccountCookies) {
+  EXPECT_EQ(LogoutCookieText(".zorvage.com"),
+            "qZorvauser=; path=/; domain=.zorvage.com\nqQvuid=; path=/; domain=.zorvage.com\n");
+}
+
 TEST(SuiteMessage, OpenableAddresses) {
   struct Case {
     std::string address;

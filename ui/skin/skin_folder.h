@@ -14,9 +14,11 @@ namespace zv::skin {
 struct SkinFileEntry {
   std::uint64_t offset = 0;  // within the data area
   std::uint32_t size = 0;
+  std::string name;          // as written (UTF-8, case kept), for listings
 };
 
 struct SkinFolder {
+  std::string name;  // as written; empty for the root
   std::map<std::string, SkinFileEntry> files;
   std::map<std::string, std::unique_ptr<SkinFolder>> folders;
 };

@@ -84,11 +84,14 @@ bool ParseNode(Cursor& cursor, SkinFolder& folder, std::uint64_t& dataTotal, int
     if (kind == 0) {
       std::uint32_t size = 0;
       if (!cursor.ReadU32(size)) return false;
-      folder.files[key] = SkinFileEntry{dataTotal, size};
+      folder.files[key] = SkinFileEntry{dataTotal, size, *name};
       dataTotal += size;
     } else {
       std::unique_ptr<SkinFolder>& sub = folder.folders[key];
-      if (!sub) sub = std::make_unique<SkinFolder>();
+      if (!sub) {
+        sub = std::make_unique<SkinFolder>();
+        sub->name = *name;
+      }
       if (!ParseNode(cursor, *sub, dataTotal, depth + 1)) return false;
     }
   }

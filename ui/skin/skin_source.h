@@ -42,6 +42,8 @@ class SkinSource {
                                       std::span<const std::uint8_t> package, char separator);
 
   bool usesPackage() const { return package_.has_value(); }
+  // The parsed directory; only while usesPackage().
+  const SkinPackage& package() const { return *package_; }
 
   // The bytes of the named file; empty when missing or empty.
   std::vector<std::uint8_t> Load(std::string_view name) const;

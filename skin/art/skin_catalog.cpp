@@ -96,6 +96,8 @@ std::vector<SkinArtwork> DefaultSkinCatalog(const SvgArtist& a, const ArtPalette
   strip("BtnClock.png", Icon("alarm", 24, ButtonLook::Tool, "orange"));
   strip("BtnAutoSay.png", Icon("chat", 24, ButtonLook::Tool, "teal"));
   strip("Btn截图.png", Icon("crop", 24, ButtonLook::Tool, "accent"));
+  // Opens the overflow popup of a group too narrow for its buttons.
+  strip("BtnMore.png", Icon("more", 24));
 
   // Game tools row: separator and four two-frame tools (plain, selected).
   out.push_back(Png("GameTools/Line.png", a.VerticalRule(2, 18)));

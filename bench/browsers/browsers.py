@@ -82,7 +82,7 @@ class Zorvage(Browser):
         # The same request other windows of the suite send to a main frame.
         window = subprocess.run(["xdotool", "search", "--class", "Plexoge_brevaltuno"],
                                 capture_output=True, text=True, env=instance.env).stdout.split()
-        instance.spawn([os.path.join(self.bin_dir, "zorvage-open-tab"), window[0], url],
+        instance.spawn([os.path.join(self.bin_dir, "zorvage-open-tab")] + window + [url],
                        track=False)
 
 

@@ -101,14 +101,17 @@ def measure_memory(configs, server, settle):
 
 
 def address_list_p95(bin_dir):
+    """p95 of keystroke-to-list over 100 000 History rows, wall clock, all keys."""
     tool = os.path.join(bin_dir, "address_list_bench")
     if not os.path.exists(tool):
         return None
-    out = subprocess.run([tool, "--json"], capture_output=True, text=True).stdout
-    try:
-        return json.loads(out)
-    except ValueError:
-        return None
+    out = subprocess.run([tool], capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        words = line.split()
+        if line.strip().startswith("all keystrokes") and "p95" in words:
+            return {"p95_ms": float(words[words.index("p95") + 1]), "goal_ms": 5.0,
+                    "report": out}
+    return None
 
 
 def ratio(ours, theirs):
@@ -187,7 +190,8 @@ def main():
             name, *(fmt((c or {}).get(k)) for k in ("min", "median", "max")),
             *(fmt((t or {}).get(k)) for k in ("min", "median", "max"))))
     if results["address_list"]:
-        print("address list: %s" % json.dumps(results["address_list"]))
+        print("address list keystroke to list, 100 000 rows: p95 %.2f ms (goal < 5 ms)"
+              % results["address_list"]["p95_ms"])
     with open(args.json, "w") as f:
         json.dump(results, f, indent=2)
     print("wrote " + os.path.abspath(args.json))

@@ -56,7 +56,7 @@ HostedTree::HostedTree(int width, int height, LDUISubGroup::Axis axis)
 HostedTree::~HostedTree() { LPopupWndManger::Instance().CloseCurrent(); }
 
 bool HostedTree::Send(MouseMessage message, int x, int y) {
-  host.cursor = Point{x, y};
+  host.cursor = zv::Point{x, y};
   switch (message) {
     case MouseMessage::kLeftDown:
     case MouseMessage::kLeftDoubleClick:
@@ -75,7 +75,7 @@ bool HostedTree::Send(MouseMessage message, int x, int y) {
     default:
       break;
   }
-  return root->HandleMessage(message, held, Point{x, y});
+  return root->HandleMessage(message, held, zv::Point{x, y});
 }
 
 void HostedTree::Click(int x, int y) {
@@ -87,10 +87,10 @@ void HostedTree::Click(int x, int y) {
 RecordingToolTip::RecordingToolTip() { ToolkitContext::Get().tool_tip = this; }
 RecordingToolTip::~RecordingToolTip() { ToolkitContext::Get().tool_tip = nullptr; }
 
-ObjectPopup::ObjectPopup(std::unique_ptr<LDUIGroup> content, const Rect& screen_rect,
+ObjectPopup::ObjectPopup(std::unique_ptr<LDUIGroup> content, const zv::Rect& screen_rect,
                          std::function<void()> on_close)
     : content_(std::move(content)), screen_rect_(screen_rect), on_close_(std::move(on_close)) {
-  host_.screen_origin = Point{screen_rect.left, screen_rect.top};
+  host_.screen_origin = zv::Point{screen_rect.left, screen_rect.top};
   content_->AttachHost(&host_);
   content_->SetHostingPopup(this);
 }
@@ -110,7 +110,7 @@ ObjectPopupFactory::~ObjectPopupFactory() {
 }
 
 IPopupWnd* ObjectPopupFactory::ShowPopup(std::unique_ptr<LDUIGroup> content,
-                                         const Rect& screen_rect,
+                                         const zv::Rect& screen_rect,
                                          std::function<void()> on_close) {
   popups.push_back(
       std::make_unique<ObjectPopup>(std::move(content), screen_rect, std::move(on_close)));

@@ -44,18 +44,18 @@ class InMemorySkin {
 // Records invalidations and answers a cursor position set by the test.
 class RecordingHost : public IUIHost {
  public:
-  void InvalidateHost(const Rect& rect) override { invalidated.push_back(rect); }
+  void InvalidateHost(const zv::Rect& rect) override { invalidated.push_back(rect); }
   void RefreshHost() override { ++refreshes; }
-  Point CursorPosition() const override { return cursor; }
-  Point HostToScreen(Point point) const override {
-    return Point{point.x + screen_origin.x, point.y + screen_origin.y};
+  zv::Point CursorPosition() const override { return cursor; }
+  zv::Point HostToScreen(zv::Point point) const override {
+    return zv::Point{point.x + screen_origin.x, point.y + screen_origin.y};
   }
   bool IsHostVisible() const override { return visible; }
 
-  std::vector<Rect> invalidated;
+  std::vector<zv::Rect> invalidated;
   int refreshes = 0;
-  Point cursor{-1000, -1000};
-  Point screen_origin{100, 50};
+  zv::Point cursor{-1000, -1000};
+  zv::Point screen_origin{100, 50};
   bool visible = true;
 };
 
@@ -80,14 +80,14 @@ class RecordingToolTip : public ToolTipPresenter {
  public:
   RecordingToolTip();
   ~RecordingToolTip() override;
-  void RequestTip(IUIHost&, const std::string& text, const Rect& host_rect) override {
+  void RequestTip(IUIHost&, const std::string& text, const zv::Rect& host_rect) override {
     requests.push_back({text, host_rect});
   }
   void HideTip() override { ++hides; }
 
   struct Request {
     std::string text;
-    Rect rect;
+    zv::Rect rect;
   };
   std::vector<Request> requests;
   int hides = 0;
@@ -97,19 +97,19 @@ class RecordingToolTip : public ToolTipPresenter {
 // RecordingHost placed at the requested screen rectangle.
 class ObjectPopup : public IPopupWnd {
  public:
-  ObjectPopup(std::unique_ptr<LDUIGroup> content, const Rect& screen_rect,
+  ObjectPopup(std::unique_ptr<LDUIGroup> content, const zv::Rect& screen_rect,
               std::function<void()> on_close);
   void Close() override;
 
   LDUIGroup& Content() { return *content_; }
-  const Rect& ScreenRect() const { return screen_rect_; }
+  const zv::Rect& ScreenRect() const { return screen_rect_; }
   bool IsOpen() const { return open_; }
   RecordingHost& Host() { return host_; }
 
  private:
   RecordingHost host_;
   std::unique_ptr<LDUIGroup> content_;
-  Rect screen_rect_;
+  zv::Rect screen_rect_;
   std::function<void()> on_close_;
   bool open_ = true;
 };
@@ -118,7 +118,7 @@ class ObjectPopupFactory : public PopupHostFactory {
  public:
   ObjectPopupFactory();
   ~ObjectPopupFactory() override;
-  IPopupWnd* ShowPopup(std::unique_ptr<LDUIGroup> content, const Rect& screen_rect,
+  IPopupWnd* ShowPopup(std::unique_ptr<LDUIGroup> content, const zv::Rect& screen_rect,
                        std::function<void()> on_close) override;
 
   std::vector<std::unique_ptr<ObjectPopup>> popups;

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "tests/skin/reference_region.h"
 #include "tests/skin/test_packages.h"
 #include "ui/skin/alpha_region.h"
 #include "ui/skin/image_decoding.h"
@@ -11,27 +12,6 @@
 
 namespace zv::skin {
 namespace {
-
-// The reference: the whole rectangle, then an exclusive-or of a 1 x 1
-// rectangle for each pixel whose alpha is exactly 0, column by column.
-RegionPtr PixelByPixel(cairo_surface_t* surface) {
-  int width = cairo_image_surface_get_width(surface);
-  int height = cairo_image_surface_get_height(surface);
-  cairo_rectangle_int_t whole{0, 0, width, height};
-  RegionPtr region(cairo_region_create_rectangle(&whole));
-  cairo_surface_flush(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  int stride = cairo_image_surface_get_stride(surface);
-  for (int x = 0; x < width; ++x) {
-    for (int y = 0; y < height; ++y) {
-      if ((reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] >> 24) == 0) {
-        cairo_rectangle_int_t pixel{x, y, 1, 1};
-        cairo_region_xor_rectangle(region.get(), &pixel);
-      }
-    }
-  }
-  return region;
-}
 
 // A surface whose alpha at (x, y) is `alpha(x, y)` (colour irrelevant).
 template <typename AlphaOf>
@@ -52,7 +32,7 @@ SkinImage Pattern(int width, int height, AlphaOf alpha) {
 
 void ExpectSameAsPixelByPixel(const SkinImage& image, const std::string& what) {
   RegionPtr runs = RegionFromAlpha(image.surface());
-  RegionPtr reference = PixelByPixel(image.surface());
+  RegionPtr reference = test::PixelByPixelRegion(image.surface());
   EXPECT_TRUE(cairo_region_equal(runs.get(), reference.get())) << what;
 }
 

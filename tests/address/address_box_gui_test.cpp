@@ -1,0 +1,171 @@
+// The real address bar in a window on a private X server: keys typed
+// through XTest complete inline, fill the pop-up list (checked on the
+// screen's pixels) and Enter visits or searches.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <gdk/gdkx.h>
+
+#include <memory>
+
+#include "core/address/l_address_box.h"
+#include "core/address/search_engine_list.h"
+#include "core/address/typed_url_list.h"
+#include "core/records/browsing_records.h"
+#include "core/records/config_database.h"
+#include "tests/support/isolated_home.h"
+#include "tests/support/wait.h"
+#include "tests/support/x11_inspector.h"
+#include "tests/support/xvfb_session.h"
+
+namespace zv::address {
+namespace {
+
+class AddressBoxGuiTest : public ::testing::Test {
+protected:
+  // GTK connects to one display per process: the X server is shared by the
+  // tests of this program.
+  static void SetUpTestSuite() {
+    xvfb_ = new test::XvfbSession();
+    gtk_init_ok_ = gtk_init_check(nullptr, nullptr);
+  }
+  static void TearDownTestSuite() {
+    delete xvfb_;
+    xvfb_ = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(gtk_init_ok_);
+    ASSERT_TRUE(database_.Open((home_.root() / "MyConfig.db").string()));
+    ASSERT_TRUE(database_.CreateTables().empty());
+    records::BrowsingRecords records(database_);
+    records.RecordVisit("http://gamebox.net/", "Game box", records::VisitKind::kAddress);
+    records.RecordVisit("http://gamebox.net/", "Game box", records::VisitKind::kTitle);
+    TypedUrlList::Add("http://www.game.com/");
+    engines_.Load();
+
+    box_ = std::make_unique<LAddressBox>(
+        database_, engines_,
+        AddressBarActions{[this](const std::string& a) { navigated_.push_back(a); },
+                          [this](const std::string& a) { opened_.push_back(a); },
+                          [this] { gtk_widget_grab_focus(other_); }},
+        HomeRow{"http://home.example/", "Home"});
+    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(window_), 600, 60);
+    gtk_window_move(GTK_WINDOW(window_), 100, 100);
+    GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    other_ = gtk_button_new_with_label("page");
+    gtk_box_pack_start(GTK_BOX(column), box_->widget(), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(column), other_, TRUE, TRUE, 0);
+    gtk_container_add(GTK_CONTAINER(window_), column);
+    gtk_widget_show_all(window_);
+    gtk_window_present(GTK_WINDOW(window_));
+    ASSERT_TRUE(Pump([&] { return gtk_window_is_active(GTK_WINDOW(window_)); }));
+    box_->FocusBox();
+    ASSERT_TRUE(Pump([&] { return box_->HasFocus(); }));
+  }
+
+  void TearDown() override {
+    box_.reset();
+    if (window_) gtk_widget_destroy(window_);
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+  }
+
+  // Runs the GTK main loop until `done` holds (generous deadline).
+  bool Pump(const std::function<bool()>& done) {
+    return test::WaitUntil(
+        [&] {
+          while (g_main_context_iteration(nullptr, FALSE)) {
+          }
+          return done();
+        },
+        std::chrono::seconds(20), std::chrono::milliseconds(20));
+  }
+
+  std::string SelectedText() {
+    int start = 0, end = 0;
+    gtk_editable_get_selection_bounds(GTK_EDITABLE(box_->entry()), &start, &end);
+    gchar* chars = gtk_editable_get_chars(GTK_EDITABLE(box_->entry()), start, end);
+    std::string selected = chars;
+    g_free(chars);
+    return selected;
+  }
+
+  // Screen colour in the middle-left of list row `row` (0xRRGGBB).
+  std::uint32_t ListRowPixel(int row) {
+    int x = 0, y = 0;
+    gtk_window_get_position(GTK_WINDOW(box_->list().window()), &x, &y);
+    const int px = x + 2, py = y + row * MyListWnd::kRowHeight + 2;
+    return test::CaptureScreen(xvfb_->display(), {px, py, 1, 1}).Pixel(0, 0);
+  }
+
+  static inline test::XvfbSession* xvfb_ = nullptr;
+  static inline bool gtk_init_ok_ = false;
+  test::IsolatedHome home_;
+  records::ConfigDatabase database_;
+  SearchEngineList engines_;
+  std::unique_ptr<LAddressBox> box_;
+  GtkWidget* window_ = nullptr;
+  GtkWidget* other_ = nullptr;
+  std::vector<std::string> navigated_, opened_;
+};
+
+TEST_F(AddressBoxGuiTest, TypingCompletesInlineFillsTheListAndEnterVisits) {
+  Display* display = xvfb_->display();
+  test::TypeText(display, "gam");
+  ASSERT_TRUE(Pump([&] { return box_->Text() == "game.com/"; })) << box_->Text();
+  EXPECT_EQ(SelectedText(), "e.com/");
+
+  // List: the typed address, the History row, the search row.
+  ASSERT_TRUE(Pump([&] { return box_->list().is_open() && gtk_widget_get_mapped(box_->list().window()); }));
+  const auto& rows = box_->controller().rows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].address, "http://www.game.com/");
+  EXPECT_EQ(rows[1].address, "http://gamebox.net/");
+  EXPECT_EQ(rows[1].title, "Game box");
+  EXPECT_EQ(rows[2].kind, RowKind::kSearch);
+  int width = 0, height = 0;
+  gtk_window_get_size(GTK_WINDOW(box_->list().window()), &width, &height);
+  EXPECT_EQ(height, 3 * MyListWnd::kRowHeight);
+
+  // On screen: white, light grey, white; Down lights the first row blue.
+  ASSERT_TRUE(Pump([&] { return ListRowPixel(0) == 0xFFFFFF && ListRowPixel(1) == 0xFAFAFA; }))
+      << std::hex << ListRowPixel(0) << " " << ListRowPixel(1);
+  test::PressKey(display, "Down");
+  ASSERT_TRUE(Pump([&] { return ListRowPixel(0) == 0xB0D7FF; })) << std::hex << ListRowPixel(0);
+  EXPECT_EQ(box_->Text(), "http://www.game.com/");
+  EXPECT_TRUE(box_->HasFocus());
+
+  test::PressKey(display, "Return");
+  ASSERT_TRUE(Pump([&] { return !navigated_.empty(); }));
+  EXPECT_EQ(navigated_, std::vector<std::string>{"http://www.game.com/"});
+  EXPECT_FALSE(box_->list().is_open());
+  EXPECT_FALSE(box_->HasFocus());
+}
+
+TEST_F(AddressBoxGuiTest, EnterOnWordsSearchesAndEscapeCloses) {
+  Display* display = xvfb_->display();
+  test::TypeText(display, "qq ");
+  ASSERT_TRUE(Pump([&] { return box_->Text() == "qq " && box_->list().is_open(); }));
+  test::PressKey(display, "Escape");
+  ASSERT_TRUE(Pump([&] { return !box_->list().is_open(); }));
+  EXPECT_EQ(SelectedText(), "qq ");
+
+  test::TypeText(display, "games");
+  ASSERT_TRUE(Pump([&] { return box_->Text() == "games" && box_->list().is_open(); }));
+  test::PressKey(display, "Return");
+  ASSERT_TRUE(Pump([&] { return !opened_.empty(); }));
+  EXPECT_EQ(opened_, std::vector<std::string>{"http://www.baidu.com/s?wd=games"});
+  EXPECT_TRUE(navigated_.empty());
+}
+
+TEST_F(AddressBoxGuiTest, CtrlZUndoesInsideTheBox) {
+  Display* display = xvfb_->display();
+  test::TypeText(display, "ab");
+  ASSERT_TRUE(Pump([&] { return box_->Text() == "ab"; }));
+  test::PressKey(display, "z", {"Control_L"});
+  ASSERT_TRUE(Pump([&] { return box_->Text() == "a"; })) << box_->Text();
+}
+
+}  // namespace
+}  // namespace zv::address

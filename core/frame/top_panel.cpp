@@ -38,6 +38,9 @@ LTopPanel::LTopPanel(GtkWidget* tabStrip, ActionSink sink) : sink_(std::move(sin
   root_ = gtk_event_box_new();
   g_object_ref_sink(root_);
   gtk_widget_set_name(root_, "top-panel");
+  background_ = skin::LoadSkinImage("TopBg.png");
+  maximizedBackground_ = skin::LoadSkinImage("TopBg2.png");
+  g_signal_connect(root_, "draw", G_CALLBACK(OnDraw), this);
   GtkWidget* rows = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_container_add(GTK_CONTAINER(root_), rows);
 
@@ -166,7 +169,24 @@ void LTopPanel::SetPicture(ButtonInfo& info, const std::string& picture) {
   g_object_unref(frame);
 }
 
+gboolean LTopPanel::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
+  auto* self = static_cast<LTopPanel*>(data);
+  const skin::SkinImage& image =
+      self->maximized_ && self->maximizedBackground_ ? self->maximizedBackground_ : self->background_;
+  if (!image) return FALSE;
+  const double width = gtk_widget_get_allocated_width(widget);
+  const double height = gtk_widget_get_allocated_height(widget);
+  cairo_save(cr);
+  cairo_scale(cr, width / image.width(), height / image.height());
+  cairo_set_source_surface(cr, image.surface(), 0, 0);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  return FALSE;  // the controls paint over it
+}
+
 void LTopPanel::SetFrameMaximized(bool maximized) {
+  maximized_ = maximized;
   gtk_widget_set_size_request(root_, -1,
                               maximized ? kTopPanelHeightMaximized : kTopPanelHeightNormal);
   SetAlternatePicture("maximize", maximized);

@@ -14,6 +14,8 @@
 #include <map>
 #include <string>
 
+#include "ui/skin/skin_image.h"
+
 namespace zv {
 
 class LTopPanel {
@@ -48,12 +50,16 @@ class LTopPanel {
   GtkWidget* MakeButton(const std::string& action, const std::string& picture,
                         const std::string& alternate, const char* tip, const char* fallbackText);
   void SetPicture(ButtonInfo& info, const std::string& picture);
+  static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
 
   ActionSink sink_;
   GtkWidget* root_ = nullptr;
   GtkWidget* addressArea_ = nullptr;
   GtkWidget* searchArea_ = nullptr;
   std::map<std::string, ButtonInfo> buttons_;
+  bool maximized_ = false;
+  skin::SkinImage background_;           // "TopBg.png", the normal frame's panel
+  skin::SkinImage maximizedBackground_;  // "TopBg2.png"
 };
 
 }  // namespace zv

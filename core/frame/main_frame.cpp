@@ -8,6 +8,7 @@
 #include "core/frame/main_close_dlg.h"
 #include "core/frame/tab_client.h"
 #include "core/frame/tab_prefix_dlg.h"
+#include "core/frame/suite_message_listener.h"
 #include "core/frame/tab_strip_view.h"
 #include "core/frame/top_panel.h"
 #include "core/frame/window_stacker.h"
@@ -101,12 +102,14 @@ CMainFrame::CMainFrame(Options options) : options_(std::move(options)) {
   XSetClassHint(GDK_WINDOW_XDISPLAY(gdkWindow), GDK_WINDOW_XID(gdkWindow), &hint);
 
   WindowStacker::Install(window_);
+  listener_ = SuiteMessageListener::Start(*this);
   secondTimer_ = g_timeout_add(kSecondTimerMs, OnSecondTimer, this);
   updateTimer_ = g_timeout_add(kUpdateTimerMs, OnUpdateTimer, this);
 }
 
 CMainFrame::~CMainFrame() {
   StopTimers();
+  listener_.reset();
   if (window_) {
     g_signal_handlers_disconnect_by_data(window_, this);
     gtk_widget_destroy(window_);
@@ -442,6 +445,7 @@ gboolean CMainFrame::OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
 void CMainFrame::OnDestroy(GtkWidget*, gpointer data) {
   auto* self = static_cast<CMainFrame*>(data);
   self->StopTimers();
+  self->listener_.reset();
   self->window_ = nullptr;
   if (self->options_.onDestroyed) self->options_.onDestroyed();
 }

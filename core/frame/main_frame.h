@@ -26,6 +26,7 @@ namespace zv {
 class TabClient;
 class TabStripView;
 class LTopPanel;
+class SuiteMessageListener;
 
 class CMainFrame {
  public:
@@ -124,6 +125,7 @@ class CMainFrame {
   TabStripModel strip_;
   std::unique_ptr<TabStripView> stripView_;
   std::unique_ptr<LTopPanel> topPanel_;
+  std::unique_ptr<SuiteMessageListener> listener_;
   TabClient* tabs_ = nullptr;
 
   bool maximized_ = false;

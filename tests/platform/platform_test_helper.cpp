@@ -1,12 +1,19 @@
 // Second process for the multi-process platform tests. The first argument
 // names the role; the environment (XDG folders) comes from the test.
+#include "platform/named_mutex.h"
+#include "platform/named_semaphore.h"
 #include "platform/registry.h"
+#include "platform/shared_memory.h"
+#include "platform/window_class_marker.h"
 #include "platform/window_message_endpoint.h"
 #include "platform/window_messages.h"
 
 #include <glib.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 
@@ -45,6 +52,52 @@ int MessageEcho(uint64_t window_id) {
   return 0;
 }
 
+// Roles that take a named object and keep it until the test kills them.
+[[noreturn]] void HoldForever() {
+  for (;;) pause();
+}
+
+int HoldSharedMemory(const char* name, std::size_t size, int fill) {
+  auto block = zv::SharedMemory::Create(name, size);
+  if (!block) return 2;
+  memset(block->data(), fill, block->size());
+  HoldForever();
+}
+
+int HoldMutex(const char* name) {
+  auto mutex = zv::NamedMutex::Create(name);
+  if (!mutex || !mutex->Lock()) return 2;
+  HoldForever();
+}
+
+int OwnSemaphore(const char* name) {
+  auto semaphore = zv::NamedSemaphore::Create(name, 0, 1);
+  if (!semaphore || !semaphore->owner()) return 2;
+  HoldForever();
+}
+
+// Exit 0 when released, 3 when no owner lives.
+int ReleaseSemaphore(const char* name) {
+  auto semaphore = zv::NamedSemaphore::Open(name);
+  if (!semaphore) return 3;
+  return semaphore->Release() ? 0 : 4;
+}
+
+// The single-instance pattern: when an owner lives, signal it and exit 10;
+// otherwise exit 11.
+int CreateOrSignalSemaphore(const char* name) {
+  auto semaphore = zv::NamedSemaphore::Create(name, 0, 1);
+  if (!semaphore) return 2;
+  if (semaphore->existed()) return semaphore->Release() ? 10 : 4;
+  return 11;
+}
+
+int HoldMarker(const char* class_name, uint64_t window_id) {
+  auto marker = zv::WindowClassMarker::Create(class_name, window_id);
+  if (!marker) return 2;
+  HoldForever();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,6 +105,12 @@ int main(int argc, char** argv) {
   std::string role = argv[1];
   if (role == "registry-writer" && argc == 4) return RegistryWriter(argv[2], atoi(argv[3]));
   if (role == "msg-echo" && argc == 3) return MessageEcho(strtoull(argv[2], nullptr, 10));
+  if (role == "shm-hold" && argc == 5) return HoldSharedMemory(argv[2], strtoul(argv[3], nullptr, 10), atoi(argv[4]));
+  if (role == "mutex-hold" && argc == 3) return HoldMutex(argv[2]);
+  if (role == "sem-own" && argc == 3) return OwnSemaphore(argv[2]);
+  if (role == "sem-release" && argc == 3) return ReleaseSemaphore(argv[2]);
+  if (role == "sem-create-or-signal" && argc == 3) return CreateOrSignalSemaphore(argv[2]);
+  if (role == "marker-hold" && argc == 4) return HoldMarker(argv[2], strtoull(argv[3], nullptr, 10));
   fprintf(stderr, "unknown role %s\n", role.c_str());
   return 64;
 }

@@ -18,6 +18,7 @@
 #include "core/tabstrip/main_menu_model.h"
 #include "core/tabstrip/tab_note.h"
 #include "platform/launch.h"
+#include "ui/toolkit/my_top_tip.h"
 
 namespace zv {
 namespace {
@@ -391,7 +392,12 @@ void CMainFrame::ToggleFullScreen() {
     gtk_widget_hide(topPanel_->widget());
     gtk_widget_hide(bottomPanel_);
     gtk_window_fullscreen(GTK_WINDOW(window_));
+    MyTopTip::Instance().SetClickHandler([this] {
+      if (IsFullScreen()) RunCommand(cmd::kFullScreen);
+    });
+    MyTopTip::Instance().Show();
   } else {
+    MyTopTip::Instance().Hide();
     const WindowPosition before = *fullScreen_;
     fullScreen_.reset();
     gtk_widget_show(topPanel_->widget());
@@ -426,6 +432,7 @@ bool CMainFrame::RequestClose() {
   }
   closing_ = true;
   StopTimers();
+  if (fullScreen_) MyTopTip::Instance().Hide();
   FrameSettings::SavePosition(CurrentPlacement());
   gtk_widget_destroy(window_);
   return true;

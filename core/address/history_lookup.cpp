@@ -1,5 +1,6 @@
 #include "core/address/history_lookup.h"
 
+#include "core/address/address_text.h"
 #include "core/records/browsing_records.h"
 #include "core/records/config_database.h"
 #include "core/records/statement.h"
@@ -43,6 +44,17 @@ std::size_t CharacterCount(std::string_view utf8) {
   std::size_t count = 0;
   for (char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   return count;
+}
+
+// The part of `text` the text index is asked for. Nearly every address
+// holds "http://" and "www", whose trigrams would make the index walk all
+// rows; any part of the text still finds every row that holds the whole
+// text, and LIKE then checks the whole text. "www.ab" asks for ".ab".
+std::string_view IndexedPart(std::string_view column, std::string_view text) {
+  if (column != "Address") return text;
+  std::string_view part = StripPrefixNoCase(text, "http://");
+  if (StartsWithNoCase(part, "www.")) part.remove_prefix(3);
+  return CharacterCount(part) >= 3 ? part : text;
 }
 
 }  // namespace
@@ -131,7 +143,7 @@ std::vector<ListRow> HistoryLookup::Contains(const ContainsQueries& queries,
   // The trigram index finds every row holding a text of three or more
   // characters (case folded more widely than LIKE does, so LIKE decides).
   if (text_index_ && CharacterCount(text) >= 3) {
-    const std::string index_query = TextIndexQuery(queries.column, text);
+    const std::string index_query = TextIndexQuery(queries.column, IndexedPart(queries.column, text));
     return Run(queries.indexed.c_str(), pattern, &index_query);
   }
   return Run(queries.full.c_str(), pattern);

@@ -8,6 +8,8 @@ EntryEditKeys::EntryEditKeys(GtkEntry* entry) : entry_(entry) {
   g_signal_connect(entry_, "changed", G_CALLBACK(OnChanged), this);
 }
 
+EntryEditKeys::~EntryEditKeys() { g_signal_handlers_disconnect_by_data(entry_, this); }
+
 void EntryEditKeys::EndProgramChange() {
   if (--program_change_ == 0) {
     current_ = gtk_entry_get_text(entry_);

@@ -3,8 +3,8 @@
 // Ctrl+V pastes, Ctrl+X cuts and Ctrl+Z undoes the last change (pressed
 // again it brings the change back, as a one-step undo does).
 //
-// Attach one to a GtkEntry; it lives as long as the entry. Interface thread
-// only.
+// Attach one to a GtkEntry that outlives it (its owner keeps a reference).
+// Interface thread only.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -16,6 +16,7 @@ namespace zv::address {
 class EntryEditKeys {
 public:
   explicit EntryEditKeys(GtkEntry* entry);
+  ~EntryEditKeys();
   EntryEditKeys(const EntryEditKeys&) = delete;
   EntryEditKeys& operator=(const EntryEditKeys&) = delete;
 

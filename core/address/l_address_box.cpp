@@ -56,6 +56,7 @@ LAddressBox::LAddressBox(records::ConfigDatabase& database, SearchEngineList& en
   icon_ = gtk_image_new();
   gtk_widget_set_size_request(icon_, MyListWnd::kIconSize, MyListWnd::kIconSize);
   entry_ = GTK_ENTRY(gtk_entry_new());
+  g_object_ref(entry_);  // kept until the destructor, whoever destroys the window
   gtk_widget_set_name(GTK_WIDGET(entry_), "LAddressBox");
   gtk_entry_set_has_frame(entry_, FALSE);
   edit_keys_ = std::make_unique<EntryEditKeys>(entry_);
@@ -88,8 +89,10 @@ LAddressBox::LAddressBox(records::ConfigDatabase& database, SearchEngineList& en
 LAddressBox::~LAddressBox() {
   if (pending_change_) g_source_remove(pending_change_);
   g_signal_handlers_disconnect_by_data(entry_, this);
+  edit_keys_.reset();
   gtk_widget_destroy(area_);
   g_object_unref(area_);
+  g_object_unref(entry_);
 }
 
 void LAddressBox::SetSiteIcon(GdkPixbuf* icon) {

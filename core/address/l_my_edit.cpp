@@ -14,6 +14,7 @@ LMyEdit::LMyEdit() {
 
 LMyEdit::~LMyEdit() {
   g_signal_handlers_disconnect_by_data(entry_, this);
+  edit_keys_.reset();
   gtk_widget_destroy(GTK_WIDGET(entry_));
   g_object_unref(entry_);
 }

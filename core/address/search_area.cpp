@@ -16,6 +16,7 @@ SearchArea::SearchArea(SearchEngineList& engines, OpenInNewTab open_in_new_tab,
   area_ = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
   g_object_ref_sink(area_);
   engine_button_ = gtk_button_new();
+  g_object_ref(engine_button_);  // kept until the destructor
   gtk_widget_set_name(engine_button_, "SearchEngineButton");
   gtk_button_set_relief(GTK_BUTTON(engine_button_), GTK_RELIEF_NONE);
   gtk_widget_set_can_focus(engine_button_, FALSE);
@@ -42,6 +43,7 @@ SearchArea::~SearchArea() {
   g_signal_handlers_disconnect_by_data(engine_button_, this);
   gtk_widget_destroy(area_);
   g_object_unref(area_);
+  g_object_unref(engine_button_);
 }
 
 void SearchArea::Search(const std::string& text) {

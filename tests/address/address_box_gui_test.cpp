@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/address/l_address_box.h"
+#include "core/address/search_area.h"
 #include "core/address/search_engine_list.h"
 #include "core/address/typed_url_list.h"
 #include "core/records/browsing_records.h"
@@ -20,21 +21,37 @@
 namespace zv::address {
 namespace {
 
+// GTK connects to one display per process: one X server serves every test
+// of this program.
+class GuiEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override {
+    xvfb = std::make_unique<test::XvfbSession>();
+    gtk_ok = gtk_init_check(nullptr, nullptr);
+  }
+  void TearDown() override { xvfb.reset(); }
+
+  static inline std::unique_ptr<test::XvfbSession> xvfb;
+  static inline bool gtk_ok = false;
+};
+[[maybe_unused]] auto* const gui_environment =
+    ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
+
+// Runs the GTK main loop until `done` holds (generous deadline).
+bool Pump(const std::function<bool()>& done) {
+  return test::WaitUntil(
+      [&] {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        return done();
+      },
+      std::chrono::seconds(20), std::chrono::milliseconds(20));
+}
+
 class AddressBoxGuiTest : public ::testing::Test {
 protected:
-  // GTK connects to one display per process: the X server is shared by the
-  // tests of this program.
-  static void SetUpTestSuite() {
-    xvfb_ = new test::XvfbSession();
-    gtk_init_ok_ = gtk_init_check(nullptr, nullptr);
-  }
-  static void TearDownTestSuite() {
-    delete xvfb_;
-    xvfb_ = nullptr;
-  }
-
   void SetUp() override {
-    ASSERT_TRUE(gtk_init_ok_);
+    ASSERT_TRUE(GuiEnvironment::gtk_ok);
     ASSERT_TRUE(database_.Open((home_.root() / "MyConfig.db").string()));
     ASSERT_TRUE(database_.CreateTables().empty());
     records::BrowsingRecords records(database_);
@@ -65,21 +82,11 @@ protected:
   }
 
   void TearDown() override {
-    box_.reset();
+    // The window goes first, as when the frame closes; the box outlives it.
     if (window_) gtk_widget_destroy(window_);
+    box_.reset();
     while (g_main_context_iteration(nullptr, FALSE)) {
     }
-  }
-
-  // Runs the GTK main loop until `done` holds (generous deadline).
-  bool Pump(const std::function<bool()>& done) {
-    return test::WaitUntil(
-        [&] {
-          while (g_main_context_iteration(nullptr, FALSE)) {
-          }
-          return done();
-        },
-        std::chrono::seconds(20), std::chrono::milliseconds(20));
   }
 
   std::string SelectedText() {
@@ -99,8 +106,7 @@ protected:
     return test::CaptureScreen(xvfb_->display(), {px, py, 1, 1}).Pixel(0, 0);
   }
 
-  static inline test::XvfbSession* xvfb_ = nullptr;
-  static inline bool gtk_init_ok_ = false;
+  test::XvfbSession* xvfb_ = GuiEnvironment::xvfb.get();
   test::IsolatedHome home_;
   records::ConfigDatabase database_;
   SearchEngineList engines_;
@@ -165,6 +171,77 @@ TEST_F(AddressBoxGuiTest, CtrlZUndoesInsideTheBox) {
   ASSERT_TRUE(Pump([&] { return box_->Text() == "ab"; }));
   test::PressKey(display, "z", {"Control_L"});
   ASSERT_TRUE(Pump([&] { return box_->Text() == "a"; })) << box_->Text();
+}
+
+// The search side: the engine menu switches engines (searching the box's
+// text at once) and Enter in the search box searches its whole text.
+class SearchAreaGuiTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(GuiEnvironment::gtk_ok);
+    engines_.Load();
+    area_ = std::make_unique<SearchArea>(
+        engines_, [this](const std::string& a) { opened_.push_back(a); },
+        [this](const std::string& address) { asked_icons_.push_back(address); return nullptr; });
+    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(window_), 300, 40);
+    gtk_container_add(GTK_CONTAINER(window_), area_->widget());
+    gtk_widget_show_all(window_);
+    gtk_window_present(GTK_WINDOW(window_));
+    ASSERT_TRUE(Pump([&] { return gtk_window_is_active(GTK_WINDOW(window_)); }));
+    gtk_widget_grab_focus(area_->edit().widget());
+    ASSERT_TRUE(Pump([&] { return gtk_widget_has_focus(area_->edit().widget()); }));
+  }
+
+  void TearDown() override {
+    gtk_container_remove(GTK_CONTAINER(window_), area_->widget());
+    area_.reset();
+    gtk_widget_destroy(window_);
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+  }
+
+  test::IsolatedHome home_;
+  SearchEngineList engines_;
+  std::unique_ptr<SearchArea> area_;
+  GtkWidget* window_ = nullptr;
+  std::vector<std::string> opened_, asked_icons_;
+};
+
+TEST_F(SearchAreaGuiTest, EngineMenuAndEnterSearch) {
+  EXPECT_EQ(asked_icons_, std::vector<std::string>{"http://www.baidu.com/s?wd=%s"});
+  Display* display = GuiEnvironment::xvfb->display();
+  test::TypeText(display, " a b ");
+  test::PressKey(display, "Return");
+  ASSERT_TRUE(Pump([&] { return !opened_.empty(); }));
+  EXPECT_EQ(opened_, std::vector<std::string>{"http://www.baidu.com/s?wd=+a+b+"});
+
+  // Choosing the engine already selected does nothing; another one searches
+  // the box's text with it and is remembered.
+  EXPECT_TRUE(area_->HandleCommand(37001));
+  EXPECT_EQ(opened_.size(), 1u);
+  EXPECT_TRUE(area_->HandleCommand(37002));
+  ASSERT_EQ(opened_.size(), 2u);
+  EXPECT_EQ(opened_[1], "http://www.google.com/search?q=+a+b+");
+  EXPECT_EQ(asked_icons_.back(), "http://www.google.com/search?q=%us");
+  EXPECT_FALSE(area_->HandleCommand(37004));
+  SearchEngineList reloaded;
+  reloaded.Load();
+  EXPECT_EQ(reloaded.selected_index(), 1u);
+
+  // A blank box: switching engines does not search.
+  gtk_entry_set_text(area_->edit().entry(), "   ");
+  EXPECT_TRUE(area_->HandleCommand(37003));
+  EXPECT_EQ(opened_.size(), 2u);
+
+  // The engine menu lists the engines with the selected one checked.
+  GtkWidget* menu = area_->BuildEngineMenu();
+  GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+  ASSERT_EQ(g_list_length(items), 3u);
+  EXPECT_TRUE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(g_list_nth_data(items, 2))));
+  EXPECT_FALSE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(g_list_nth_data(items, 0))));
+  g_list_free(items);
+  gtk_widget_destroy(menu);
 }
 
 }  // namespace

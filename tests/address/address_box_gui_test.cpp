@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <gdk/gdkx.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/address/l_address_box.h"
@@ -117,6 +118,15 @@ protected:
 };
 
 TEST_F(AddressBoxGuiTest, TypingCompletesInlineFillsTheListAndEnterVisits) {
+  // Both game pages share one site icon (solid red); the list keeps one
+  // image for them.
+  GdkPixbuf* red = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 16, 16);
+  gdk_pixbuf_fill(red, 0xFF0000FF);
+  std::vector<std::string> asked;
+  box_->set_icon_lookup([&](const std::string& address) -> GdkPixbuf* {
+    asked.push_back(address);
+    return address.find("game") != std::string::npos ? red : nullptr;
+  });
   Display* display = xvfb_->display();
   test::TypeText(display, "gam");
   ASSERT_TRUE(Pump([&] { return box_->Text() == "game.com/"; })) << box_->Text();
@@ -137,6 +147,13 @@ TEST_F(AddressBoxGuiTest, TypingCompletesInlineFillsTheListAndEnterVisits) {
   // On screen: white, light grey, white; Down lights the first row blue.
   ASSERT_TRUE(Pump([&] { return ListRowPixel(0) == 0xFFFFFF && ListRowPixel(1) == 0xFAFAFA; }))
       << std::hex << ListRowPixel(0) << " " << ListRowPixel(1);
+  EXPECT_EQ(box_->list().icon_image_count(), 1u);
+  int list_x = 0, list_y = 0;
+  gtk_window_get_position(GTK_WINDOW(box_->list().window()), &list_x, &list_y);
+  const auto icons = test::CaptureScreen(display, {list_x + 4, list_y + 2, 16, 2 * MyListWnd::kRowHeight});
+  EXPECT_EQ(icons.Pixel(8, 8), 0xFF0000u);
+  EXPECT_EQ(icons.Pixel(8, 8 + MyListWnd::kRowHeight), 0xFF0000u);
+  EXPECT_TRUE(std::find(asked.begin(), asked.end(), "http://www.game.com/") != asked.end());
   test::PressKey(display, "Down");
   ASSERT_TRUE(Pump([&] { return ListRowPixel(0) == 0xB0D7FF; })) << std::hex << ListRowPixel(0);
   EXPECT_EQ(box_->Text(), "http://www.game.com/");
@@ -147,6 +164,8 @@ TEST_F(AddressBoxGuiTest, TypingCompletesInlineFillsTheListAndEnterVisits) {
   EXPECT_EQ(navigated_, std::vector<std::string>{"http://www.game.com/"});
   EXPECT_FALSE(box_->list().is_open());
   EXPECT_FALSE(box_->HasFocus());
+  box_->set_icon_lookup({});
+  g_object_unref(red);
 }
 
 TEST_F(AddressBoxGuiTest, EnterOnWordsSearchesAndEscapeCloses) {

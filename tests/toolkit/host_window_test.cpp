@@ -10,6 +10,7 @@
 #include "tests/support/x11_inspector.h"
 #include "tests/support/xvfb_session.h"
 #include "tests/toolkit/tree_fixtures.h"
+#include "ui/skin/skin.h"
 #include "ui/toolkit/lpopup_wnd_manger.h"
 #include "ui/toolkit/lu_button.h"
 #include "ui/toolkit/lu_menu_button.h"
@@ -218,6 +219,50 @@ TEST(HostWindowTest, OverflowListOpensAndClosesOnAClickInside) {
   EXPECT_TRUE(PumpUntil([&] { return LPopupWndManger::Instance().Current() == nullptr; }));
   EXPECT_EQ(clicked, std::vector<int>{3});
   EXPECT_EQ(window.Root().OverflowChildren().size(), 3u);
+}
+
+TEST(HostWindowTest, DrawsTheBuiltSkinPackage) {
+  ASSERT_TRUE(skin::OpenSkin(skin::DefaultSkinPath(ZV_TEST_BIN_DIR)))
+      << "no skin package in " << ZV_TEST_BIN_DIR;
+  HostWindow window(300, 60);
+  std::vector<LUButton*> buttons;
+  for (const char* name : {"SysButton/SysMin.png", "SysButton/SysMax.png",
+                           "SysButton/SysClose.png", "BtnBack.png"}) {
+    buttons.push_back(window.Root().AddChild(std::make_unique<LUButton>(std::string(name))));
+  }
+  skin::CloseSkin();
+  for (LUButton* button : buttons) {
+    ASSERT_TRUE(button->HasFrame(LUButton::kNormal));
+    ASSERT_TRUE(button->HasFrame(LUButton::kHover));
+  }
+  window.ShowAndWait();
+  // Each button draws its artwork over the yellow background (the window
+  // buttons are mostly transparent glyphs).
+  for (LUButton* button : buttons) {
+    Rect r = button->RectInHost();
+    Point corner = window.Host().HostToScreen(Point{r.left, r.top});
+    test::ScreenImage shot =
+        test::CaptureScreen(X(), test::Rect{corner.x, corner.y, r.Width(), r.Height()});
+    EXPECT_GT(shot.ShareDifferentFrom(test::Rect{0, 0, r.Width(), r.Height()}, kYellow), 0.02);
+  }
+  // Hovering the close button changes what it shows.
+  const Point close = window.CentreOf(*buttons[2]);
+  Rect r = buttons[2]->RectInHost();
+  Point corner = window.Host().HostToScreen(Point{r.left, r.top});
+  test::Rect area{corner.x, corner.y, r.Width(), r.Height()};
+  test::ScreenImage before = test::CaptureScreen(X(), area);
+  test::MovePointer(X(), close.x, close.y);
+  ASSERT_TRUE(PumpUntil([&] { return buttons[2]->CurrentFrame() == LUButton::kHover; }));
+  EXPECT_TRUE(PumpUntil([&] {
+    test::ScreenImage after = test::CaptureScreen(X(), area);
+    for (int y = 0; y < area.height; ++y) {
+      for (int x = 0; x < area.width; ++x) {
+        if (after.Pixel(x, y) != before.Pixel(x, y)) return true;
+      }
+    }
+    return false;
+  }));
+  test::MovePointer(X(), 900, 700);
 }
 
 TEST(HostWindowTest, FullScreenNoticeSlidesUpAndComesBack) {

@@ -178,7 +178,7 @@ std::vector<SkinArtwork> DefaultSkinCatalog(const SvgArtist& a, const ArtPalette
   }
 
   // Login dialog.
-  out.push_back(Png("LogonWindow/logon_bk.png", a.DialogBackground(370, 270, "账号登录", "user")));
+  out.push_back(Png("LogonWindow/logon_bk.png", a.DialogBackground(370, 270, "账号登录", "user", 60)));
   strip("LogonWindow/bt_close.png", Icon("close", 20, ButtonLook::OnBand));
   strip("LogonWindow/bt_logon.png", Labelled("", "登 录", 80, 30, ButtonLook::Accent, 4, 14));
   return out;

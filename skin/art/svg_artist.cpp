@@ -409,8 +409,8 @@ std::string SvgArtist::TipBackground(int width, int height) const {
   return Document(width, height, body);
 }
 
-std::string SvgArtist::DialogBackground(int width, int height, const std::string& title,
-                                        const std::string& glyph) const {
+std::string SvgArtist::DialogBackground(int width, int height, const std::string& title, const std::string& glyph,
+                                        int footer) const {
   const int band = 36;
   std::string body = F("<defs>%s%s<clipPath id=\"d\"><rect width=\"%d\" height=\"%d\" rx=\"6\"/></clipPath></defs>",
                        Gradient("band", C("accent-hover"), C("accent")).c_str(),
@@ -419,6 +419,12 @@ std::string SvgArtist::DialogBackground(int width, int height, const std::string
   body += F("<rect width=\"%d\" height=\"%d\" fill=\"url(#body)\"/>", width, height);
   body += F("<rect width=\"%d\" height=\"%d\" fill=\"url(#band)\"/>", width, band);
   body += F("<rect y=\"%d\" width=\"%d\" height=\"1\" fill=\"%s\"/>", band, width, C("accent-pressed").c_str());
+  if (footer > 0) {
+    body += F("<rect y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/>", height - footer, width, footer,
+              C("toolbar-bottom").c_str());
+    body += F("<rect y=\"%d\" width=\"%d\" height=\"1\" fill=\"%s\"/>", height - footer, width,
+              C("border-soft").c_str());
+  }
   body += "</g>";
   body += F("<rect x=\".5\" y=\".5\" width=\"%d\" height=\"%d\" rx=\"6\" fill=\"none\" stroke=\"%s\"/>", width - 1,
             height - 1, C("accent-pressed").c_str());

@@ -66,8 +66,9 @@ class SvgArtist {
   std::string UserHead(int size) const;
   std::string LoginRing(int size, bool online) const;
   std::string TipBackground(int width, int height) const;
-  std::string DialogBackground(int width, int height, const std::string& title,
-                               const std::string& glyph) const;
+  // A dialog with a title band; `footer` > 0 adds a button band of that height.
+  std::string DialogBackground(int width, int height, const std::string& title, const std::string& glyph,
+                               int footer = 0) const;
   std::string DoctorBackground(int width, int height) const;
   // Remedy picture: glyph in a disc; `state` 0 idle, 1 done, 2 already done.
   std::string RemedyStill(const std::string& glyph, const std::string& tone, int size, int state) const;

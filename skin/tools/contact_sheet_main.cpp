@@ -224,6 +224,56 @@ void Preview(cairo_t* cr, const SkinSource& skin, double left, double top) {
   cairo_restore(cr);
 }
 
+constexpr int kDialogsHeight = 400;
+
+void Place(cairo_t* cr, const SkinImage& image, double x, double y) {
+  if (!image) return;
+  cairo_set_source_surface(cr, image.surface(), x, y);
+  cairo_paint(cr);
+}
+
+// The game doctor, login and favorites panel put together the way their
+// windows are described to use them.
+void DialogsPreview(cairo_t* cr, const SkinSource& skin, double left, double top) {
+  auto image = [&](const std::string& name) { return LoadImageFromBytes(skin.Load(name)); };
+  cairo_save(cr);
+  Place(cr, image("GameDoctor/MainBg.png"), left, top);
+  Frame(cr, image("GameDoctor/BtnClose.png"), 28, 0, left + 524, top + 4);
+  Place(cr, image("GameDoctor/Memory2.png"), left + 85, top + 66);
+  Place(cr, image("GameDoctor/Repair.gif"), left + 355, top + 66);
+  Frame(cr, image("GameDoctor/BtnMemory.png"), 120, 0, left + 85, top + 206);
+  Frame(cr, image("GameDoctor/BtnRepair.png"), 120, 1, left + 355, top + 206);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  Label(cr, left + 62, top + 310, "整理完成，已为您清理出128MB", 12, false);
+  Label(cr, left + 62, top + 328, "内存空间！", 12, false);
+  Label(cr, left + 350, top + 310, "修复进行中，请稍候…", 12, false);
+
+  double x = left + 590;
+  Place(cr, image("LogonWindow/logon_bk.png"), x, top);
+  Frame(cr, image("LogonWindow/bt_close.png"), 20, 1, x + 340, top + 10);
+  Frame(cr, image("LogonWindow/bt_logon.png"), 80, 0, x + 270, top + 220);
+  cairo_set_source_rgb(cr, 0.3, 0.35, 0.4);
+  Label(cr, x + 70, top + 228, "正在登录中..", 12, false);
+
+  x += 400;
+  Stretched(cr, image("LeftPanel/DialogBg.png"), x, top, 286, 400);
+  cairo_set_source_rgb(cr, 0.17, 0.23, 0.3);
+  Label(cr, x + 10, top + 4, "收藏夹", 12, true);
+  Stretched(cr, image("LeftPanel/Line.png"), x + 5, top + 24, 275, 2);
+  Frame(cr, image("LeftPanel/Close.png"), 16, 0, x + 264, top + 4);
+  cairo_set_source_rgb(cr, 249 / 255.0, 250 / 255.0, 252 / 255.0);
+  cairo_rectangle(cr, x + 1, top + 28, 280, 372);
+  cairo_fill(cr);
+  Frame(cr, image("LeftPanel/BtnAddFav.png"), 58, 0, x + 6, top + 33);
+  Frame(cr, image("LeftPanel/BtnSetFav.png"), 58, 1, x + 69, top + 33);
+  Place(cr, image("LeftPanel/EditLeft.png"), x + 6, top + 62);
+  Stretched(cr, image("LeftPanel/EditMid.png"), x + 27, top + 62, 249, 24);
+  Place(cr, image("LeftPanel/EditRight.png"), x + 276, top + 62);
+  cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
+  Label(cr, x + 28, top + 65, "查找我的收藏", 12, false);
+  cairo_restore(cr);
+}
+
 struct Section {
   std::string title;
   std::vector<Cell> cells;
@@ -302,7 +352,8 @@ int main(int argc, char** argv) {
   cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
   cairo_t* measure = cairo_create(scratch);
   const int previewTop = kMargin + 30;
-  int height = previewTop + kPreviewHeight + kGap + Layout(measure, sections, false);
+  const int dialogsTop = previewTop + kPreviewHeight + kGap;
+  int height = dialogsTop + kDialogsHeight + kGap + Layout(measure, sections, false);
   cairo_destroy(measure);
   cairo_surface_destroy(scratch);
   cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSheetWidth, height);
@@ -312,7 +363,8 @@ int main(int argc, char** argv) {
   cairo_set_source_rgb(cr, 0.1, 0.2, 0.35);
   Label(cr, kMargin, kMargin, "Preview (one possible layout of the browser's top panel and status bar)", 18, true);
   Preview(cr, browser, kMargin, previewTop);
-  cairo_translate(cr, 0, previewTop + kPreviewHeight + kGap);
+  DialogsPreview(cr, browser, kMargin, dialogsTop);
+  cairo_translate(cr, 0, dialogsTop + kDialogsHeight + kGap);
   Layout(cr, sections, true);
   cairo_destroy(cr);
   cairo_status_t status = cairo_surface_write_to_png(sheet, argv[1]);

@@ -4,6 +4,8 @@
 #include <gdk/gdkx.h>
 
 #include "core/frame/command_menu.h"
+#include "core/frame/frame_address_bar.h"
+#include "core/frame/frame_closed_tabs.h"
 #include "core/frame/frame_settings.h"
 #include "core/frame/main_close_dlg.h"
 #include "core/frame/tab_client.h"
@@ -17,6 +19,7 @@
 #include "core/tabstrip/frame_hit_test.h"
 #include "core/tabstrip/main_menu_model.h"
 #include "core/tabstrip/tab_note.h"
+#include "core/records/browsing_records.h"
 #include "platform/launch.h"
 #include "ui/toolkit/my_top_tip.h"
 
@@ -86,6 +89,18 @@ CMainFrame::CMainFrame(Options options) : options_(std::move(options)) {
                                      GDK_STRUCTURE_MASK | GDK_KEY_PRESS_MASK);
 
   BuildLayout();
+  if (options_.database) {
+    options_.features = options_.features | Feature::kSearch | Feature::kClosedList;
+    records_ = std::make_unique<records::BrowsingRecords>(*options_.database);
+    addressBar_ = std::make_unique<FrameAddressBar>(
+        *this, *options_.database,
+        FrameAddressBar::Actions{[this](const std::string& text) {
+                                   if (tabs_) tabs_->NavigateActive(text);
+                                 },
+                                 [this](const std::string& address) { OpenTab(address); }});
+    closedTabs_ = std::make_unique<FrameClosedTabs>(
+        *this, *records_, [this](const std::string& address) { OpenTab(address); });
+  }
 
   g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(OnDestroy), this);
@@ -111,6 +126,8 @@ CMainFrame::CMainFrame(Options options) : options_(std::move(options)) {
 CMainFrame::~CMainFrame() {
   StopTimers();
   listener_.reset();
+  closedTabs_.reset();
+  addressBar_.reset();
   if (window_) {
     g_signal_handlers_disconnect_by_data(window_, this);
     gtk_widget_destroy(window_);
@@ -272,6 +289,8 @@ void CMainFrame::ShowMainSubmenu(int index, GtkWidget* anchor) {
     logout.text = QueryCommand(cmd::kLogout, {}).text;
     menu[kMenuLogin].children = {name, member, logout};
   }
+  if (const auto filler = fillers_.find(index); filler != fillers_.end())
+    filler->second(menu[static_cast<std::size_t>(index)].children);
   PopUpMenu(BuildCommandMenu(menu[static_cast<std::size_t>(index)].children, CurrentContext(),
                              [this](int command) { RunCommand(command); }),
             gtk_get_current_event(), anchor);
@@ -315,7 +334,10 @@ void CMainFrame::RunCommand(int command) {
       ToggleFullScreen();
       break;
     default:
-      break;  // edit commands go to the focused entry by GTK's own bindings
+      // Edit commands go to the focused entry by GTK's own bindings.
+      for (const auto& handler : commandHandlers_)
+        if (handler(command)) break;
+      break;
   }
 }
 

@@ -12,17 +12,26 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/tabstrip/command_table.h"
+#include "core/tabstrip/main_menu_model.h"
 #include "core/tabstrip/suite_message.h"
 #include "core/tabstrip/tab_strip_model.h"
 #include "core/tabstrip/window_position.h"
 
+namespace zv::records {
+class ConfigDatabase;
+class BrowsingRecords;
+}  // namespace zv::records
+
 namespace zv {
 
+class FrameAddressBar;
+class FrameClosedTabs;
 class TabClient;
 class TabStripView;
 class LTopPanel;
@@ -35,6 +44,9 @@ class CMainFrame {
     FeatureSet features = Feature::kFrame | Feature::kEdit;
     // Called once after the window has been destroyed.
     std::function<void()> onDestroyed;
+    // The configuration database; with it the frame has its address bar,
+    // search box and recently closed tabs.
+    records::ConfigDatabase* database = nullptr;
   };
 
   explicit CMainFrame(Options options);
@@ -56,6 +68,12 @@ class CMainFrame {
   GtkBox* RightPanelArea() const { return GTK_BOX(rightPanel_); }
   GtkBox* BottomPanelArea() const { return GTK_BOX(bottomPanel_); }
   LTopPanel& topPanel() { return *topPanel_; }
+  // The browsing records over the database given (null without one).
+  records::BrowsingRecords* browsingRecords() const { return records_.get(); }
+  FrameAddressBar* addressBar() const { return addressBar_.get(); }
+  FrameClosedTabs* closedTabs() const { return closedTabs_.get(); }
+
+  void OpenTab(const std::string& address, const std::optional<std::string>& formText = {});
 
   // Applies the saved placement (or maximises) and shows the frame.
   void Show();
@@ -85,6 +103,15 @@ class CMainFrame {
   void AddLoginStateHook(LoginHook hook) { loginHooks_.push_back(std::move(hook)); }
   void AddSecondTimerHook(std::function<void()> hook) { secondHooks_.push_back(std::move(hook)); }
   void SetUpdateCheck(std::function<void()> check) { updateCheck_ = std::move(check); }
+  // Commands of other features (search engines, closed tabs, ...): a handler
+  // answers true when it ran the command.
+  void AddCommandHandler(std::function<bool(int command)> handler) {
+    commandHandlers_.push_back(std::move(handler));
+  }
+  // Adds items to a main-menu submenu each time it is shown (the closed
+  // tabs, the search engines).
+  using SubmenuFiller = std::function<void(std::vector<MenuItem>& items)>;
+  void SetSubmenuFiller(int submenu, SubmenuFiller filler) { fillers_[submenu] = std::move(filler); }
 
  private:
   void BuildLayout();
@@ -97,7 +124,6 @@ class CMainFrame {
   void EditTabNote();
   void ActivateNeighbour(bool next);
   void ApplyLoginState(bool loggedIn, std::uint32_t userId);
-  void OpenTab(const std::string& address, const std::optional<std::string>& formText = {});
   WindowPosition CurrentPlacement() const;
   void ApplyBorder();
   void StopTimers();
@@ -126,6 +152,9 @@ class CMainFrame {
   std::unique_ptr<TabStripView> stripView_;
   std::unique_ptr<LTopPanel> topPanel_;
   std::unique_ptr<SuiteMessageListener> listener_;
+  std::unique_ptr<records::BrowsingRecords> records_;
+  std::unique_ptr<FrameAddressBar> addressBar_;
+  std::unique_ptr<FrameClosedTabs> closedTabs_;
   TabClient* tabs_ = nullptr;
 
   bool maximized_ = false;
@@ -142,6 +171,8 @@ class CMainFrame {
   std::vector<LoginHook> loginHooks_;
   std::vector<std::function<void()>> secondHooks_;
   std::function<void()> updateCheck_;
+  std::vector<std::function<bool(int)>> commandHandlers_;
+  std::map<int, SubmenuFiller> fillers_;
 };
 
 }  // namespace zv

@@ -32,7 +32,8 @@ class TabClient {
   virtual std::string TabNotePrefix(TabId tab) const = 0;
   virtual void SetTabNotePrefix(TabId tab, const std::string& prefix) = 0;
 
-  // The active tab's page.
+  // The active tab's page (a new tab opens when there is none).
+  virtual void NavigateActive(const std::string& text) = 0;
   virtual void GoBack() = 0;
   virtual void GoForward() = 0;
   virtual void Refresh() = 0;

@@ -28,7 +28,7 @@ GtkWidget* Clipped(GtkWidget* row) {
 }
 
 struct ButtonAction {
-  LTopPanel::ActionSink* sink;
+  std::function<void(const std::string&, GtkWidget*)> clicked;
   std::string action;
 };
 
@@ -152,13 +152,27 @@ GtkWidget* LTopPanel::MakeButton(const std::string& action, const std::string& p
   g_signal_connect_data(button, "clicked",
                         G_CALLBACK(+[](GtkButton* widget, gpointer data) {
                           auto* bound = static_cast<ButtonAction*>(data);
-                          (*bound->sink)(bound->action, GTK_WIDGET(widget));
+                          bound->clicked(bound->action, GTK_WIDGET(widget));
                         }),
-                        new ButtonAction{&sink_, action},
+                        new ButtonAction{[this](const std::string& name, GtkWidget* widget) {
+                                           Clicked(name, widget);
+                                         },
+                                         action},
                         +[](gpointer data, GClosure*) { delete static_cast<ButtonAction*>(data); },
                         GConnectFlags(0));
   buttons_[action] = info;
   return button;
+}
+
+void LTopPanel::Clicked(const std::string& action, GtkWidget* button) {
+  if (const auto handler = handlers_.find(action); handler != handlers_.end())
+    handler->second();
+  else
+    sink_(action, button);
+}
+
+void LTopPanel::SetActionHandler(const std::string& action, std::function<void()> handler) {
+  handlers_[action] = std::move(handler);
 }
 
 void LTopPanel::SetPicture(ButtonInfo& info, const std::string& picture) {

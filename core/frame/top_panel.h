@@ -40,6 +40,8 @@ class LTopPanel {
   // "login" BtnLogin or BtnLogin2, "leftbar" BtnRightBar or BtnLeftBar).
   void SetAlternatePicture(const std::string& action, bool alternate);
   GtkWidget* Button(const std::string& action) const;
+  // A handler of the part that owns the action, run instead of the sink.
+  void SetActionHandler(const std::string& action, std::function<void()> handler);
 
  private:
   struct ButtonInfo {
@@ -56,7 +58,10 @@ class LTopPanel {
   GtkWidget* root_ = nullptr;
   GtkWidget* addressArea_ = nullptr;
   GtkWidget* searchArea_ = nullptr;
+  void Clicked(const std::string& action, GtkWidget* button);
+
   std::map<std::string, ButtonInfo> buttons_;
+  std::map<std::string, std::function<void()>> handlers_;
   bool maximized_ = false;
   skin::SkinImage background_;           // "TopBg.png", the normal frame's panel
   skin::SkinImage maximizedBackground_;  // "TopBg2.png"

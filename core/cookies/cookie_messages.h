@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -38,7 +39,16 @@ inline constexpr std::size_t kMaxNameValueBytes = 4096;
 inline constexpr std::size_t kMaxDomainPathBytes = 1024;
 inline constexpr std::size_t kMaxChangesPerMessage = 20000;
 
+// Copy-data codes of the two messages, beside the tab channel's codes.
+inline constexpr std::uint32_t kCookiesChangedCode = 2040;           // page -> tab
+inline constexpr std::uint32_t kCookiesChangedElsewhereCode = 3041;  // tab -> page
+
 webext::Bytes EncodeCookieChanges(const std::vector<CookieChange>& changes);
+// The changes as as many payloads as needed to keep each within
+// `max_payload` bytes (the window-message layer's limit); each decodes on
+// its own. Changes beyond the per-cookie limits above are left out.
+std::vector<webext::Bytes> EncodeCookieChangeMessages(const std::vector<CookieChange>& changes,
+                                                      std::size_t max_payload);
 std::optional<std::vector<CookieChange>> DecodeCookieChanges(webext::ByteView payload);
 
 }  // namespace zv::cookies

@@ -104,6 +104,10 @@ bool PageCookieSync::SetFromText(std::string_view url, std::string_view set_cook
              *host != '\0';
   SoupCookie* parsed = web ? soup_cookie_parse(std::string(set_cookie).c_str(), origin) : nullptr;
   g_uri_unref(origin);
+  if (parsed && *soup_cookie_get_name(parsed) == '\0' && *soup_cookie_get_value(parsed) == '\0') {
+    soup_cookie_free(parsed);  // an empty text is no cookie
+    parsed = nullptr;
+  }
   if (!parsed) return false;
   auto operation = std::make_unique<Operation>();
   operation->type = Operation::Type::kApply;

@@ -3,7 +3,6 @@
 #include <glib-unix.h>
 #include <glib.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
@@ -14,40 +13,18 @@
 #include <system_error>
 
 #include "core/webext/extension_peer.h"
+#include "platform/launch.h"
+#include "platform/runtime_folder.h"
 
 namespace zv::webext {
-namespace {
-
-std::filesystem::path ProgramFolder() {
-  std::error_code error;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path{} : exe.parent_path();
-}
-
-// $XDG_RUNTIME_DIR/zorvage (mode 0700), created when missing.
-bool PrivateRuntimeFolder(std::filesystem::path* folder, std::string* error) {
-  std::filesystem::path runtime = g_get_user_runtime_dir();
-  *folder = runtime / "zorvage";
-  if (mkdir(folder->c_str(), 0700) != 0 && errno != EEXIST) {
-    *error = "cannot create " + folder->string() + ": " + std::strerror(errno);
-    return false;
-  }
-  struct stat info;
-  if (lstat(folder->c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
-      (info.st_mode & 077) != 0) {
-    *error = folder->string() + " is not a private folder of this user";
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 std::unique_ptr<ExtensionHost> ExtensionHost::Create(WebKitWebContext* context,
                                                      Callbacks callbacks, std::string* error,
                                                      std::filesystem::path extension_folder) {
-  std::filesystem::path runtime;
-  if (!PrivateRuntimeFolder(&runtime, error)) return nullptr;
+  std::filesystem::path runtime = RuntimeFolder();
+  if (runtime.empty()) {
+    *error = "no private runtime folder";
+    return nullptr;
+  }
   std::string pattern = (runtime / "webext-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
     *error = std::string("cannot create the extension socket folder: ") + std::strerror(errno);
@@ -56,7 +33,7 @@ std::unique_ptr<ExtensionHost> ExtensionHost::Create(WebKitWebContext* context,
   std::unique_ptr<ExtensionHost> host(new ExtensionHost(std::move(callbacks), pattern));
   if (!host->Listen(error)) return nullptr;
 
-  if (extension_folder.empty()) extension_folder = ProgramFolder() / "webext";
+  if (extension_folder.empty()) extension_folder = std::filesystem::path(ProgramFolder()) / "webext";
   webkit_web_context_set_web_extensions_directory(context, extension_folder.c_str());
   GVariantBuilder data;
   g_variant_builder_init(&data, G_VARIANT_TYPE_VARDICT);

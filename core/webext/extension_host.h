@@ -4,8 +4,9 @@
 // Create() must run before the context starts its first web process (so
 // before the first WebKitWebView of the context is made). It
 //  - points the context at the extension folder (<program folder>/webext),
-//  - opens a private socket in $XDG_RUNTIME_DIR/zorvage/webext-XXXXXX
-//    (mode 0700) and hands its path to the extension as initialisation data,
+//  - opens a private socket in <runtime folder>/webext-XXXXXX (mode 0700,
+//    inside the platform's private runtime folder) and hands its path to
+//    the extension as initialisation data,
 //  - keeps WebKit's web process sandbox on and adds the socket folder to it.
 // Every web process of the context then connects back; a connection from
 // another user is refused (SO_PEERCRED).

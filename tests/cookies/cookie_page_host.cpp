@@ -7,8 +7,8 @@
 //
 //   cookie_page_host <cookie file> <command fifo>
 // Commands (one per line): "LOAD <url>", "APPLY <hex payload>",
-// "EVAL <script>". Output lines: "READY", "LOADED", "CHANGES <hex payload>",
-// "APPLIED", "RESULT <text>".
+// "EVAL <script>", "TEXT <url> <Set-Cookie value>". Output lines: "READY", "LOADED", "CHANGES <hex payload>",
+// "APPLIED", "RESULT <text>", "TEXT accepted|refused", "TEXTSET".
 #include <fcntl.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -28,6 +28,8 @@ namespace {
 WebKitWebView* g_view = nullptr;
 zv::cookies::PageCookieSync* g_sync = nullptr;
 std::string g_pending_input;
+// As much as one window message may carry.
+constexpr std::size_t kMaxMessagePayload = 1024 * 1024;
 
 void Say(const std::string& line) {
   std::printf("%s\n", line.c_str());
@@ -59,6 +61,12 @@ void Run(const std::string& line) {
   } else if (command == "APPLY") {
     auto changes = zv::cookies::DecodeCookieChanges(zv::test::FromHex(argument));
     if (changes) g_sync->ApplyFromBrowser(*changes, [] { Say("APPLIED"); });
+  } else if (command == "TEXT") {
+    auto split = argument.find(' ');
+    std::string url = argument.substr(0, split);
+    std::string text = split == std::string::npos ? "" : argument.substr(split + 1);
+    bool accepted = g_sync->SetFromText(url, text, [] { Say("TEXTSET"); });
+    Say(accepted ? "TEXT accepted" : "TEXT refused");
   }
 }
 
@@ -94,7 +102,9 @@ int main(int argc, char** argv) {
   zv::cookies::PageCookieSync sync(
       webkit_website_data_manager_get_cookie_manager(data),
       [](const std::vector<zv::cookies::CookieChange>& changes) {
-        Say("CHANGES " + zv::test::ToHex(zv::cookies::EncodeCookieChanges(changes)));
+        for (const auto& payload :
+             zv::cookies::EncodeCookieChangeMessages(changes, kMaxMessagePayload))
+          Say("CHANGES " + zv::test::ToHex(payload));
       });
   g_sync = &sync;
   g_view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context));

@@ -104,5 +104,24 @@ TEST(CookieMessages, MalformedPayloadsAreRefusedWhole) {
       << "an oversized cookie";
 }
 
+TEST(CookieMessages, LongListsAreSplitIntoPayloadsThatFit) {
+  std::vector<CookieChange> changes;
+  for (int i = 0; i < 1000; ++i) changes.push_back(Set(Make("n" + std::to_string(i), std::string(1000, 'v'))));
+  changes.push_back(Set(Make("huge", std::string(kMaxNameValueBytes, 'v'))));  // left out
+  constexpr std::size_t kLimit = 64 * 1024;
+  std::vector<CookieChange> joined;
+  auto payloads = EncodeCookieChangeMessages(changes, kLimit);
+  EXPECT_GT(payloads.size(), 1u);
+  for (const auto& payload : payloads) {
+    EXPECT_LE(payload.size(), kLimit);
+    auto part = DecodeCookieChanges(payload);
+    ASSERT_TRUE(part);
+    joined.insert(joined.end(), part->begin(), part->end());
+  }
+  changes.pop_back();
+  EXPECT_EQ(joined, changes);
+  EXPECT_TRUE(EncodeCookieChangeMessages({}, kLimit).empty());
+}
+
 }  // namespace
 }  // namespace zv::cookies

@@ -76,9 +76,10 @@ class SharedCookiesTest : public ::testing::Test {
         ASSERT_TRUE(changes);
         auto stored = store_->Apply(*changes, Now());
         if (stored.empty()) continue;
-        std::string payload = ToHex(cookies::EncodeCookieChanges(stored));
-        for (auto& to : hosts_) {
-          if (to != from) to->Send("APPLY " + payload);
+        for (const auto& payload : cookies::EncodeCookieChangeMessages(stored, 1024 * 1024)) {
+          for (auto& to : hosts_) {
+            if (to != from) to->Send("APPLY " + ToHex(payload));
+          }
         }
       }
     }
@@ -149,6 +150,82 @@ TEST_F(SharedCookiesTest, PersistentCookiesTravelSessionCookiesStay) {
     if (entry.path() == cookie_file_ || name.rfind(cookies::kCookieFileName, 0) == 0) continue;
     EXPECT_EQ(name.find("ookie"), std::string::npos) << entry.path();
   }
+}
+
+TEST_F(SharedCookiesTest, CookiesHandedOverAsTextOnlyForWebAddresses) {
+  PageHostProcess& host = StartPageHost("a");
+  struct Case {
+    std::string url, text;
+    bool accepted;
+  };
+  const std::vector<Case> cases = {
+      {server_.Url("/"), "line=1; path=/", true},
+      {"https://127.0.0.1/", "secure=1; Secure", true},
+      {"file:///tmp/", "file=1", false},
+      {"javascript:alert(1)", "script=1", false},
+      {"ftp://127.0.0.1/", "ftp=1", false},
+      {"http://", "nohost=1", false},
+      {"127.0.0.1", "noscheme=1", false},
+      {server_.Url("/"), "", false},
+  };
+  for (const Case& c : cases) {
+    host.Send("TEXT " + c.url + " " + c.text);
+    EXPECT_EQ(host.WaitFor("TEXT "), c.accepted ? "accepted" : "refused") << c.url << " " << c.text;
+    if (c.accepted) {
+      EXPECT_TRUE(host.WaitFor("TEXTSET"));
+    }
+  }
+  EXPECT_EQ(CookiesSentBy(host, "lines"), (std::set<std::string>{"line"}));
+}
+
+// What WebKit does with local storage shared by page hosts: each page
+// host's network process works from its own copy of the origin's storage
+// file, and when two page hosts write at the same time the writes of one of
+// them are dropped (its own page no longer reads them back). A page host
+// started afterwards finds a consistent file: what was there before plus
+// all the writes of the page host that won.
+TEST_F(SharedCookiesTest, LocalStorageOfOneOriginInTwoPageHosts) {
+  server_.ServeHtml("/ls", "local storage");
+  // Keys held, which writer's keys are all there, and the shared key.
+  const std::string probe =
+      "EVAL const all = p => [...Array(200).keys()].every(i => localStorage.getItem(p + i));"
+      "localStorage.length + ' ' + all('a') + ' ' + all('b') + ' ' +"
+      "localStorage.getItem('shared') + ' ' + localStorage.getItem('first')";
+  auto writer = [](const char* prefix) {
+    return std::string("EVAL for (let i = 0; i < 200; ++i) { localStorage.setItem('") + prefix +
+           "' + i, 'v'); localStorage.setItem('shared', '" + prefix + "'); } 'done'";
+  };
+  auto look = [&](PageHostProcess& host) {
+    host.Send(probe);
+    return host.WaitFor("RESULT ").value_or("?");
+  };
+  {
+    PageHostProcess& first = StartPageHost("first");
+    first.Send("LOAD " + server_.Url("/ls"));
+    ASSERT_TRUE(first.WaitFor("LOADED"));
+    first.Send("EVAL localStorage.setItem('first', '1'); 'done'");
+    ASSERT_EQ(first.WaitFor("RESULT "), "done");
+  }
+  PageHostProcess& a = StartPageHost("a");
+  PageHostProcess& b = StartPageHost("b");
+  for (PageHostProcess* host : {&a, &b}) host->Send("LOAD " + server_.Url("/ls"));
+  ASSERT_TRUE(a.WaitFor("LOADED"));
+  ASSERT_TRUE(b.WaitFor("LOADED"));
+  a.Send(writer("a"));
+  b.Send(writer("b"));
+  ASSERT_EQ(a.WaitFor("RESULT "), "done");
+  ASSERT_EQ(b.WaitFor("RESULT "), "done");
+  std::string seen_by_a = look(a), seen_by_b = look(b);
+  RecordProperty("seen_by_a", seen_by_a);
+  RecordProperty("seen_by_b", seen_by_b);
+
+  PageHostProcess& later = StartPageHost("later");
+  later.Send("LOAD " + server_.Url("/ls"));
+  ASSERT_TRUE(later.WaitFor("LOADED"));
+  std::string seen_later = look(later);
+  RecordProperty("seen_later", seen_later);
+  EXPECT_TRUE(seen_later == "202 true false a 1" || seen_later == "202 false true b 1")
+      << seen_later << " (a: " << seen_by_a << ", b: " << seen_by_b << ")";
 }
 
 }  // namespace

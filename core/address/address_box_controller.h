@@ -89,10 +89,8 @@ public:
   void ClearHistory();
 
   const std::vector<ListRow>& rows() const { return list_.rows(); }
-  int hot_row() const { return hot_row_; }
   const std::string& completion() const { return completion_; }
   bool search_mode() const { return search_mode_; }
-  bool completion_allowed() const { return completion_allowed_; }
   const SearchEngineList& engines() const { return engines_; }
 
   HistoryLookup& history() { return history_; }

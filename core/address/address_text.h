@@ -4,13 +4,11 @@
 // compare as they are, which leaves multi-byte characters intact.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace zv::address {
 
 char FoldAscii(char c);
-std::string LowerAscii(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 

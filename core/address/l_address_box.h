@@ -9,7 +9,12 @@
 // text set by the program is never taken as typing.
 //
 // The frame owns it and embeds widget(); it borrows the database, the
-// engine list and the optional icon lookup. Interface thread only.
+// engine list and the optional icon lookup. The frame calls
+// controller().SetText() when the active tab's address changes,
+// controller().AddTypedAddress() when a navigation typed here completes,
+// controller().OnSuggestions() with the site query answers, SetSiteIcon()
+// with the active tab's icon, and closes the list (the toolkit's current
+// pop-up) on clicks elsewhere. Interface thread only.
 #pragma once
 
 #include <gtk/gtk.h>

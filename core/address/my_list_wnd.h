@@ -51,7 +51,6 @@ public:
   void SetHotRow(int row);
 
   GtkWidget* window() const { return window_; }
-  int hot_row() const { return hot_row_; }
   // The distinct icon images in use (rows share them).
   std::size_t icon_image_count() const { return icons_.size(); }
   // Background colour of a row as drawn (0xRRGGBB).

@@ -210,6 +210,15 @@ TEST(HostWindowTest, OverflowListOpensAndClosesOnAClickInside) {
   EXPECT_EQ(LPopupWndManger::Instance().Current(), nullptr);
   EXPECT_EQ(buttons[3]->Parent(), &window.Root());
 
+  // Open again and press the more button once more: the list just closes.
+  test::MovePointer(X(), more.x, more.y);
+  test::ClickButton(X(), 1);
+  ASSERT_TRUE(PumpUntil([&] { return LPopupWndManger::Instance().Current() != nullptr; }));
+  test::ClickButton(X(), 1);
+  EXPECT_TRUE(PumpUntil([&] { return LPopupWndManger::Instance().Current() == nullptr; }));
+  PumpUntil([] { return false; }, 300ms);
+  EXPECT_EQ(LPopupWndManger::Instance().Current(), nullptr);
+
   // Open again, then click on the empty desktop: the list closes.
   test::MovePointer(X(), more.x, more.y);
   test::ClickButton(X(), 1);

@@ -59,10 +59,6 @@ int ToolkitImage::Height() const {
   return surface_ ? cairo_image_surface_get_height(surface_) : 0;
 }
 
-bool ToolkitImage::HasAlpha() const {
-  return surface_ && cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_ARGB32;
-}
-
 ToolkitImage ToolkitImage::Crop(int x, int y, int width, int height) const {
   if (!surface_ || x < 0 || y < 0 || width <= 0 || height <= 0 ||
       x + width > Width() || y + height > Height()) {

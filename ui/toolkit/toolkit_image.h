@@ -29,7 +29,6 @@ class ToolkitImage {
   cairo_surface_t* Surface() const { return surface_; }
   int Width() const;
   int Height() const;
-  bool HasAlpha() const;
 
   // A copy of the rectangle (x, y, width, height) as an image of its own;
   // empty when the rectangle is not inside this image.

@@ -86,8 +86,12 @@ gboolean UIHostArea::OnButton(GtkWidget*, GdkEventButton* event, gpointer self) 
   auto* host = static_cast<UIHostArea*>(self);
   MouseMessage message;
   if (!MessageOf(event, &message)) return FALSE;
-  if (event->type != GDK_BUTTON_RELEASE && !host->is_popup_) {
-    LPopupWndManger::Instance().CloseCurrent();
+  LPopupWndManger& popups = LPopupWndManger::Instance();
+  if (event->type == GDK_BUTTON_PRESS && !host->is_popup_ && popups.Current()) {
+    // The press that dismisses a popup does nothing else, so pressing a menu
+    // button again closes its popup instead of opening it anew.
+    popups.CloseCurrent();
+    return TRUE;
   }
   host->Forward(message, KeyFlagsOf(event->state), PointOf(event->x, event->y),
                 reinterpret_cast<const GdkEvent*>(event));

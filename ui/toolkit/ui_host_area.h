@@ -2,8 +2,8 @@
 // events into the root group (points in the area's coordinates), paints the
 // tree when GTK asks, and resizes the root with the area. Owns the root group
 // and one reference on the widget; the widget may sit in any container.
-// A button press in a host that is not itself a popup closes the open popup
-// first. Interface thread only.
+// A button press in a host that is not itself a popup, while a popup is
+// open, only closes that popup. Interface thread only.
 #pragma once
 
 #include <gtk/gtk.h>

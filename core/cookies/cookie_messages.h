@@ -1,5 +1,6 @@
 // Payload of the two cookie messages between a page host and the browser,
-// which travel over the window-message layer like the tab channel:
+// which travel over the window-message layer like the tab channel (their
+// codes are defined with the tab channel's):
 //
 //   page -> tab  "cookies changed": the persistent cookies this page host's
 //                pages set, altered or removed. Posted, nobody waits.
@@ -38,10 +39,6 @@ namespace zv::cookies {
 inline constexpr std::size_t kMaxNameValueBytes = 4096;
 inline constexpr std::size_t kMaxDomainPathBytes = 1024;
 inline constexpr std::size_t kMaxChangesPerMessage = 20000;
-
-// Copy-data codes of the two messages, beside the tab channel's codes.
-inline constexpr std::uint32_t kCookiesChangedCode = 2040;           // page -> tab
-inline constexpr std::uint32_t kCookiesChangedElsewhereCode = 3041;  // tab -> page
 
 webext::Bytes EncodeCookieChanges(const std::vector<CookieChange>& changes);
 // The changes as as many payloads as needed to keep each within

@@ -130,5 +130,22 @@ TEST(ExtensionHost, PingGoesUnansweredWhileThePageLoops) {
       std::chrono::seconds(10)));
 }
 
+TEST(ExtensionHost, PingAfterTheWebProcessEndedFindsNoProcess) {
+  Calls calls;
+  PageViewFixture page(Recording(&calls));
+  page.server().ServeHtml("/", "<html><body>page</body></html>");
+  ASSERT_TRUE(page.Load(page.server().Url("/")));
+  ASSERT_TRUE(PageViewFixture::Spin(
+      [&] { return PingNow(page, std::chrono::milliseconds(500)) == PingResult::kAnswered; }));
+  webkit_web_view_terminate_web_process(page.view());
+  EXPECT_TRUE(PageViewFixture::Spin(
+      [&] { return PingNow(page, std::chrono::milliseconds(500)) == PingResult::kNoProcess; }));
+  // A reload starts a new web process, which answers again.
+  ASSERT_TRUE(page.Load(page.server().Url("/")));
+  EXPECT_TRUE(PageViewFixture::Spin(
+      [&] { return PingNow(page, std::chrono::milliseconds(500)) == PingResult::kAnswered; }));
+  EXPECT_EQ(page.Evaluate("window.external.MyRecentGames(1).split('\\t')[0]"), "平台0");
+}
+
 }  // namespace
 }  // namespace zv::test

@@ -15,17 +15,17 @@ namespace {
 using zv::skin::SkinFolder;
 
 // Every file lies inside the data area and loads with its own size. Names
-// holding the separator cannot be reached by a path; they are only checked
-// for their bounds.
+// holding the separator or a zero byte cannot be reached by a path; they are
+// only checked for their bounds.
 void CheckFolder(const SkinFolder& folder, const std::string& prefix, bool reachable, std::uint64_t dataSize,
                  const zv::skin::SkinSource& source) {
   for (const auto& [key, entry] : folder.files) {
     if (entry.offset + entry.size > dataSize) std::abort();
-    bool named = reachable && entry.name.find('/') == std::string::npos;
+    bool named = reachable && entry.name.find_first_of(std::string("/\0", 2)) == std::string::npos;
     if (named && source.Load(prefix + entry.name).size() != entry.size) std::abort();
   }
   for (const auto& [key, sub] : folder.folders) {
-    bool named = reachable && sub->name.find('/') == std::string::npos;
+    bool named = reachable && sub->name.find_first_of(std::string("/\0", 2)) == std::string::npos;
     CheckFolder(*sub, prefix + sub->name + "/", named, dataSize, source);
   }
 }

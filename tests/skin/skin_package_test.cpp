@@ -63,6 +63,35 @@ TEST(SkinPackage, DecodesCp936Names) {
   EXPECT_NE(package->Find("leftpanel/btn同步本地.PNG", '/'), nullptr);
 }
 
+TEST(SkinPackage, NameBytesThatAreNotCp936ReadAsQuestionMarks) {
+  Bytes bytes{0, 0, 0, 0};
+  PutU16(bytes, 1);
+  PutEntry(bytes, std::string("x\x81\x20", 3), 0);  // a lead byte without a valid trail byte
+  PutU32(bytes, 1);
+  bytes.push_back(7);
+  std::optional<SkinPackage> package = SkinPackage::Parse(bytes);
+  ASSERT_TRUE(package);
+  ASSERT_EQ(package->root().files.size(), 1u);
+  EXPECT_EQ(package->root().files.begin()->second.name.substr(0, 2), "x?");
+}
+
+TEST(SkinPackage, ZeroBytesInNamesDoNotShortenThem) {
+  Bytes bytes{0, 0, 0, 0};
+  PutU16(bytes, 2);
+  PutEntry(bytes, "a", 0);
+  PutU32(bytes, 1);
+  PutEntry(bytes, std::string("A\0B", 3), 0);
+  PutU32(bytes, 1);
+  bytes.insert(bytes.end(), {1, 2});
+  std::optional<SkinPackage> package = SkinPackage::Parse(bytes);
+  ASSERT_TRUE(package);
+  EXPECT_EQ(package->root().files.size(), 2u);
+  const SkinFileEntry* a = package->Find("a", '/');
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->offset, 0u);  // not replaced by "A\0B"
+  EXPECT_EQ(package->Find(std::string("a\0b", 3), '/'), nullptr);
+}
+
 TEST(SkinPackage, EmptyFolderAndEmptyFileAreValid) {
   SkinPackageWriter writer;
   writer.AddFolder("Empty");
@@ -215,17 +244,6 @@ std::vector<DamagedCase> DamagedPackages() {
   PutEntry(folderCut, "dir", 7);
   cases.push_back({"folder without a node", folderCut});
 
-  Bytes badName{0, 0, 0, 0};
-  PutU16(badName, 1);
-  PutEntry(badName, std::string("\x81\x20", 2), 0);  // lead byte without a valid trail byte
-  PutU32(badName, 0);
-  cases.push_back({"name that is not CP936", badName});
-
-  Bytes zeroInName{0, 0, 0, 0};
-  PutU16(zeroInName, 1);
-  PutEntry(zeroInName, std::string("a\0b", 3), 0);
-  PutU32(zeroInName, 0);
-  cases.push_back({"name with a zero byte", zeroInName});
   return cases;
 }
 

@@ -2,28 +2,11 @@
 
 #include <glib.h>
 
+#include "platform/text_codec.h"
+
 namespace zv::skin {
 
 namespace {
-
-// Converts a CP936 entry name to UTF-8; nullopt when the bytes are not CP936.
-std::optional<std::string> DecodeName(std::span<const std::uint8_t> raw) {
-  bool ascii = true;
-  for (std::uint8_t byte : raw) {
-    if (byte >= 0x80 || byte == 0) ascii = false;
-  }
-  if (ascii) return std::string(raw.begin(), raw.end());
-  gsize written = 0;
-  gchar* converted = g_convert(reinterpret_cast<const gchar*>(raw.data()),
-                               static_cast<gssize>(raw.size()), "UTF-8", "CP936",
-                               nullptr, &written, nullptr);
-  if (converted == nullptr) return std::nullopt;
-  std::string name(converted, written);
-  g_free(converted);
-  // An embedded zero would make two different entries compare equal.
-  if (name.find('\0') != std::string::npos) return std::nullopt;
-  return name;
-}
 
 // One forward-only cursor over the package bytes; every read checks the
 // remaining length first.
@@ -78,19 +61,20 @@ bool ParseNode(Cursor& cursor, SkinFolder& folder, std::uint64_t& dataTotal, int
     cursor.ReadBytes(nameLength, rawName);
     std::uint8_t kind = 0;
     cursor.ReadU8(kind);
-    std::optional<std::string> name = DecodeName(rawName);
-    if (!name) return false;
-    std::string key = SkinPackage::FoldName(*name);
+    // Bytes that are not CP936 read as "?", as the system's own conversion does.
+    std::string name = text::Cp936ToUtf8(
+        std::string_view(reinterpret_cast<const char*>(rawName.data()), rawName.size()));
+    std::string key = SkinPackage::FoldName(name);
     if (kind == 0) {
       std::uint32_t size = 0;
       if (!cursor.ReadU32(size)) return false;
-      folder.files[key] = SkinFileEntry{dataTotal, size, *name};
+      folder.files[key] = SkinFileEntry{dataTotal, size, name};
       dataTotal += size;
     } else {
       std::unique_ptr<SkinFolder>& sub = folder.folders[key];
       if (!sub) {
         sub = std::make_unique<SkinFolder>();
-        sub->name = *name;
+        sub->name = name;
       }
       if (!ParseNode(cursor, *sub, dataTotal, depth + 1)) return false;
     }
@@ -101,10 +85,19 @@ bool ParseNode(Cursor& cursor, SkinFolder& folder, std::uint64_t& dataTotal, int
 }  // namespace
 
 std::string SkinPackage::FoldName(std::string_view utf8) {
-  gchar* folded = g_utf8_strdown(utf8.data(), static_cast<gssize>(utf8.size()));
-  std::string result(folded);
-  g_free(folded);
-  return result;
+  // Folded piece by piece around zero bytes, which g_utf8_strdown would stop
+  // at, so that a name keeps its full length.
+  std::string result;
+  while (true) {
+    std::size_t zero = utf8.find('\0');
+    std::string_view piece = utf8.substr(0, zero);
+    gchar* folded = g_utf8_strdown(piece.data(), static_cast<gssize>(piece.size()));
+    result += folded != nullptr ? std::string_view(folded) : piece;
+    g_free(folded);
+    if (zero == std::string_view::npos) return result;
+    result += '\0';
+    utf8.remove_prefix(zero + 1);
+  }
 }
 
 std::optional<SkinPackage> SkinPackage::Parse(std::span<const std::uint8_t> bytes) {

@@ -8,8 +8,8 @@
 // its end must be the end of the package exactly.
 //
 // Parsing never reads outside the given bytes; a package that is truncated,
-// has trailing bytes, nests folders deeper than kMaxDepth or carries a name
-// that is not valid CP936 is rejected whole. Immutable after parsing, so a
+// has trailing bytes or nests folders deeper than kMaxDepth is rejected whole.
+// Name bytes that are not CP936 read as "?". Immutable after parsing, so a
 // parsed package may be shared between threads.
 #pragma once
 

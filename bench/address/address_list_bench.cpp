@@ -155,12 +155,13 @@ int main(int argc, char** argv) {
   BenchView view;
   zv::address::SearchEngineList engines;
   engines.Load();
-  AddressBoxController controller(view, database, engines, {});
-  view.controller = &controller;
   start = Clock::now();
-  controller.history().EnsureIndexes();
-  std::printf("Index set-up: %.1f ms\n",
-              std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  const double cpu_start = ThreadCpuMs();
+  AddressBoxController controller(view, database, engines, {});  // adds the indexes
+  std::printf("Index set-up on the existing rows: %.1f ms (CPU %.1f ms)\n",
+              std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
+              ThreadCpuMs() - cpu_start);
+  view.controller = &controller;
 
   // What people type: known hosts (with and without "www."), new sites,
   // search words, Chinese title words.

@@ -46,7 +46,9 @@ AddressBoxController::AddressBoxController(AddressBoxView& view,
       history_(database),
       engines_(engines),
       actions_(std::move(actions)),
-      home_row_(std::move(home_row)) {}
+      home_row_(std::move(home_row)) {
+  history_.EnsureIndexes();
+}
 
 void AddressBoxController::ShowProgrammatically(const std::string& text,
                                                 std::size_t selection_start) {

@@ -8,8 +8,10 @@
 // the screen through an AddressBoxView and reports what the browser must do
 // through the callbacks of AddressBarActions.
 //
-// Borrows the view, the database, the engine list and the suggestion source;
-// they must outlive it. Interface thread only.
+// Creating it adds the History indexes its lookups need (the database is
+// open by then; a first start on a large History builds the text index
+// once). Borrows the view, the database, the engine list and the
+// suggestion source; they must outlive it. Interface thread only.
 #pragma once
 
 #include <functional>

@@ -10,7 +10,11 @@
 
 #include <glib.h>
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <cstdio>
 #include <cstring>
@@ -98,11 +102,38 @@ int HoldMarker(const char* class_name, uint64_t window_id) {
   HoldForever();
 }
 
+// Started by the launch routine with one argument
+// "launch-report|<report file>|<anything>": writes argc, that argument, the
+// open descriptors and the parent pid into the report file.
+int LaunchReport(int argc, char** argv) {
+  std::string argument = argv[1];
+  std::size_t first = argument.find('|');
+  std::size_t second = argument.find('|', first + 1);
+  if (second == std::string::npos) return 64;
+  std::string report = argument.substr(first + 1, second - first - 1);
+  std::string fds;
+  GDir* dir = g_dir_open("/proc/self/fd", 0, nullptr);
+  std::vector<int> open_fds;
+  while (const char* entry = dir ? g_dir_read_name(dir) : nullptr) open_fds.push_back(atoi(entry));
+  if (dir) g_dir_close(dir);  // its own descriptor was among the entries
+  std::sort(open_fds.begin(), open_fds.end());
+  for (int fd : open_fds) {
+    if (fcntl(fd, F_GETFD) < 0) continue;  // the listing's own, closed now
+    fds += (fds.empty() ? "" : " ") + std::to_string(fd);
+  }
+  std::string text = std::to_string(argc) + "\n" + argument + "\n" + fds + "\n" +
+                     std::to_string(getppid()) + "\n";
+  std::string temp = report + ".tmp";
+  if (!g_file_set_contents(temp.c_str(), text.c_str(), static_cast<gssize>(text.size()), nullptr)) return 2;
+  return rename(temp.c_str(), report.c_str()) == 0 ? 0 : 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return 64;
   std::string role = argv[1];
+  if (role.starts_with("launch-report|")) return LaunchReport(argc, argv);
   if (role == "registry-writer" && argc == 4) return RegistryWriter(argv[2], atoi(argv[3]));
   if (role == "msg-echo" && argc == 3) return MessageEcho(strtoull(argv[2], nullptr, 10));
   if (role == "shm-hold" && argc == 5) return HoldSharedMemory(argv[2], strtoul(argv[3], nullptr, 10), atoi(argv[4]));

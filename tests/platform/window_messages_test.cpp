@@ -213,6 +213,14 @@ TEST_F(WindowMessagesTest, SendsBetweenTwoProcessesDoNotDeadlock) {
   EXPECT_EQ(result->value, 41);
   EXPECT_EQ(ours, 1);
 
+  // A send to a window of this very thread, from inside its loop.
+  result.reset();
+  g_idle_add_once([](gpointer p) {
+    *static_cast<std::optional<SendResult>*>(p) = SendWindowMessage(701, WindowMessage{0, 0, 4, 0, {}, 0}, 5000ms);
+  }, &result);
+  ASSERT_TRUE(test::IterateUntil(nullptr, [&] { return result.has_value(); }));
+  EXPECT_EQ(result->value, 8);
+
   // The asynchronous form reports on this thread's context.
   std::optional<SendResult> async;
   SendWindowMessageAsync(700, WindowMessage{kDouble, 0, 8, 0, {}, 0}, 5000ms,

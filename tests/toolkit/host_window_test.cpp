@@ -147,6 +147,28 @@ TEST(HostWindowTest, RealPointerHoversPressesAndClicks) {
   EXPECT_TRUE(PumpUntil([&] { return !first->IsHovering() && ScreenPixel(a) == kBlue; }));
 }
 
+TEST(HostWindowTest, DoubleClickArrivesAsDownUpDoubleClickUp) {
+  HostWindow window(300, 60);
+  auto* button = window.Root().AddChild(std::make_unique<LUButton>(ThreeFrames(), 40));
+  int double_clicks = 0;
+  button->SetDoubleClickHandler([&] { ++double_clicks; });
+  std::vector<MouseMessage> presses;
+  window.Host().SetMessageObserver([&](MouseMessage message, Point, bool, const GdkEvent*) {
+    if (message != MouseMessage::kMove) presses.push_back(message);
+  });
+  window.ShowAndWait();
+  const Point a = window.CentreOf(*button);
+  test::MovePointer(X(), a.x, a.y);
+  test::ClickButton(X(), 1);
+  test::ClickButton(X(), 1);
+  ASSERT_TRUE(PumpUntil([&] { return presses.size() >= 4; }));
+  PumpUntil([] { return false; }, 200ms);
+  EXPECT_EQ(presses, (std::vector<MouseMessage>{MouseMessage::kLeftDown, MouseMessage::kLeftUp,
+                                                MouseMessage::kLeftDoubleClick,
+                                                MouseMessage::kLeftUp}));
+  EXPECT_EQ(double_clicks, 1);
+}
+
 TEST(HostWindowTest, ToolTipAppearsAfterARestAndGoesWhenThePointerLeaves) {
   HostWindow window(300, 60);
   auto* button = window.Root().AddChild(std::make_unique<LUButton>(ThreeFrames(), 40));

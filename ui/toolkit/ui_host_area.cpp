@@ -46,6 +46,16 @@ bool MessageOf(const GdkEventButton* event, MouseMessage* message) {
   return true;
 }
 
+// GDK queues a double-click event right behind the second press of a pair.
+bool DoubleClickFollows(const GdkEventButton* press) {
+  GdkEvent* next = gdk_event_peek();
+  if (!next) return false;
+  bool follows = next->type == GDK_2BUTTON_PRESS && next->button.button == press->button &&
+                 next->button.window == press->window;
+  gdk_event_free(next);
+  return follows;
+}
+
 Point PointOf(double x, double y) {
   return Point{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
 }
@@ -86,6 +96,11 @@ gboolean UIHostArea::OnButton(GtkWidget*, GdkEventButton* event, gpointer self) 
   auto* host = static_cast<UIHostArea*>(self);
   MouseMessage message;
   if (!MessageOf(event, &message)) return FALSE;
+  if (event->type == GDK_BUTTON_PRESS && DoubleClickFollows(event)) {
+    // The double click stands for this second press, as on other desktops:
+    // down, up, double click, up.
+    return TRUE;
+  }
   LPopupWndManger& popups = LPopupWndManger::Instance();
   if (event->type == GDK_BUTTON_PRESS && !host->is_popup_ && popups.Current()) {
     // The press that dismisses a popup does nothing else, so pressing a menu

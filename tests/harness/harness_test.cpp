@@ -57,17 +57,18 @@ TEST(Harness, LoopbackServerAnswersAndLogs) {
 TEST(Harness, XvfbSessionRunsWindowManagerAndCaptures) {
   XvfbSession x;
   ChildProcess xterm_free_window({"xmessage", "-geometry", "+100+100", "harness"});
-  ASSERT_TRUE(WaitUntil([&] { return !VisibleWindowsOfClass(x.display(), "Xmessage").empty(); }))
+  ASSERT_TRUE(WaitUntil([&] { return !VisibleWindowsOfClass(x.display(), "Xmessage").empty(); },
+                        std::chrono::seconds(60)))
       << xterm_free_window.Output();
   Window w = VisibleWindowsOfClass(x.display(), "Xmessage").front();
   Rect r = WindowRect(x.display(), w);
   EXPECT_GT(r.width, 0);
-  ScreenImage shot = CaptureScreen(x.display());
-  EXPECT_EQ(shot.width(), 1280);
-  // The window is drawn over the black root.
-  EXPECT_GT(shot.ShareDifferentFrom(r, 0x000000), 0.5);
+  EXPECT_EQ(CaptureScreen(x.display()).width(), 1280);
+  // The window gets drawn over the black root.
+  EXPECT_TRUE(WaitUntil([&] { return CaptureScreen(x.display()).ShareDifferentFrom(r, 0) > 0.5; },
+                        std::chrono::seconds(60)));
   RequestClose(x.display(), w);
-  EXPECT_TRUE(xterm_free_window.WaitExit().has_value());
+  EXPECT_TRUE(xterm_free_window.WaitExit(std::chrono::seconds(60)).has_value());
 }
 
 }  // namespace

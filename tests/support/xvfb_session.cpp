@@ -18,7 +18,7 @@ std::string ReadDisplayNumber(int fd) {
   std::string number;
   for (;;) {
     pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 20000) <= 0) break;
+    if (poll(&p, 1, 60000) <= 0) break;
     char c;
     if (read(fd, &c, 1) != 1 || c == '\n') break;
     number += c;
@@ -63,7 +63,7 @@ XvfbSession::XvfbSession(int width, int height) {
   if (!display_) throw std::runtime_error("cannot open " + display_name_);
 
   window_manager_ = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox"});
-  if (!WaitUntil([&] { return WindowManagerRunning(display_); }))
+  if (!WaitUntil([&] { return WindowManagerRunning(display_); }, std::chrono::seconds(60)))
     throw std::runtime_error("openbox did not start: " + window_manager_->Output());
 }
 

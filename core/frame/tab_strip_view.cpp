@@ -16,6 +16,8 @@ constexpr int kAddButtonFallbackWidth = 28;
 void PaintStretched(cairo_t* cr, const skin::SkinImage& image, double x, double y, double w,
                     double h) {
   cairo_save(cr);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_clip(cr);
   cairo_translate(cr, x, y);
   cairo_scale(cr, w / image.width(), h / image.height());
   cairo_set_source_surface(cr, image.surface(), 0, 0);

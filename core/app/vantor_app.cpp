@@ -1,0 +1,110 @@
+#include "core/app/vantor_app.h"
+
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <span>
+
+#include "core/app/alarm_clock_signal.h"
+#include "core/app/config_folder.h"
+#include "core/app/message_box.h"
+#include "core/app/process_role.h"
+#include "core/app/update_check.h"
+#include "platform/launch.h"
+#include "platform/x11_window.h"
+#include "ui/skin/skin.h"
+
+namespace zv::app {
+
+namespace {
+
+constexpr const char* kCreateFolderFailedCaption = "创建目录失败";
+constexpr const char* kOpenDatabaseFailedCaption = "打开数据库失败";
+constexpr const char* kCreateTableFailedCaption = "创建表失败";
+
+// The page host is not part of this build yet.
+int RunPageHostRole(unsigned long tab_window) {
+  std::fprintf(stderr, "zorvage: this build cannot host pages yet (tab window %lu)\n", tab_window);
+  return 1;
+}
+
+bool LiveWindowExists(unsigned long xid) { return X11WindowExists(xid); }
+
+}  // namespace
+
+CVantorApp::CVantorApp() = default;
+
+bool CVantorApp::InitInstance(int argc, char** argv) {
+  gdk_set_allowed_backends("x11");
+  if (!gtk_init_check(&argc, &argv)) {
+    std::fprintf(stderr, "zorvage: cannot open the X display\n");
+    exit_status_ = 1;
+    return false;
+  }
+
+  ProcessRole role = DecideProcessRole(std::span<const char* const>(argv, argc), LiveWindowExists);
+  if (role.page_host) {
+    exit_status_ = RunPageHostRole(role.tab_window);
+    return false;
+  }
+  if (role.start_url) start_url_ = *role.start_url;
+  if (!InitBrowser()) {
+    exit_status_ = 1;
+    return false;
+  }
+  return true;
+}
+
+bool CVantorApp::InitBrowser() {
+  UpdateCheck();
+
+  config_folder_ = ResolveConfigFolder();
+  std::error_code ignored;
+  if (config_folder_.empty() || !std::filesystem::is_directory(config_folder_, ignored)) {
+    ShowMessageBox(config_folder_, kCreateFolderFailedCaption, MessageIcon::kError);
+    return false;
+  }
+
+  skin::OpenSkin(skin::DefaultSkinPath(ProgramFolder()));
+
+  if (!OpenDatabase()) return false;
+
+  CMainFrame::Options options;
+  options.onDestroyed = [this] { OnMainFrameDestroyed(); };
+  main_frame_ = std::make_unique<CMainFrame>(std::move(options));
+  main_frame_->SetUpdateCheck(UpdateCheck);
+  main_frame_marker_ = WindowClassMarker::Create(kMainWindowClass, main_frame_->Xid());
+  main_frame_->Show();
+  return true;
+}
+
+bool CVantorApp::OpenDatabase() {
+  const std::string path = config_folder_ + "/" + kDatabaseFileName;
+  if (!database_.Open(path)) {
+    ShowMessageBox(database_.last_error() + ":\n" + path, kOpenDatabaseFailedCaption,
+                   MessageIcon::kError);
+    return false;
+  }
+  for (const std::string& error : database_.CreateTables()) {
+    ShowMessageBox(error, kCreateTableFailedCaption, MessageIcon::kWarning);
+  }
+  return true;
+}
+
+void CVantorApp::Run() { gtk_main(); }
+
+void CVantorApp::OnMainFrameDestroyed() {
+  main_frame_marker_.reset();
+  SignalAlarmClockIfLastWindow();
+  gtk_main_quit();
+}
+
+int CVantorApp::ExitInstance() {
+  main_frame_.reset();
+  database_.Close();
+  skin::CloseSkin();
+  return exit_status_;
+}
+
+}  // namespace zv::app

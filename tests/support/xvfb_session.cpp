@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "tests/support/wait.h"
@@ -39,9 +40,23 @@ bool WindowManagerRunning(Display* display) {
   return found;
 }
 
+// Windows of the programs under test come and go while a test walks the
+// tree or reads their properties; a vanished window is no reason to abort.
+int IgnoreVanishedWindows(Display*, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable ||
+      error->error_code == BadMatch)
+    return 0;
+  // Anything else is reported; the test's own checks decide whether it fails.
+  char text[256];
+  XGetErrorText(error->display, error->error_code, text, sizeof text);
+  std::fprintf(stderr, "X error: %s (request %d)\n", text, error->request_code);
+  return 0;
+}
+
 }  // namespace
 
 XvfbSession::XvfbSession(int width, int height) {
+  XSetErrorHandler(IgnoreVanishedWindows);
   int fds[2];
   if (pipe2(fds, 0) != 0) throw std::runtime_error("pipe failed");
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";

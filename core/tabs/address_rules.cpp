@@ -36,6 +36,12 @@ bool IsBlankAddress(std::string_view address) {
   return address.size() == kBlankAddress.size() && StartsWithNoCase(address, kBlankAddress);
 }
 
+bool IsProductSiteAddress(std::string_view address) {
+  std::string lower(address);
+  std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
+  return lower.find(kProductSiteDomain) != std::string::npos;
+}
+
 std::string TitleForAddress(std::string_view address) {
   return IsBlankAddress(address) ? std::string(kNewTabTitle) : std::string(address);
 }

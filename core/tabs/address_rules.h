@@ -14,6 +14,12 @@ namespace zv::tabs {
 
 inline constexpr std::string_view kBlankAddress = "about:blank";
 inline constexpr std::string_view kNewTabTitle = "新标签页";
+// Pages whose address contains this text belong to the product's site:
+// they are recognised as games and reloaded after a login.
+inline constexpr std::string_view kProductSiteDomain = "zorvage.com";
+
+// Whether `address` contains the product site's domain (any case).
+bool IsProductSiteAddress(std::string_view address);
 
 // "about:blank" in any letter case.
 bool IsBlankAddress(std::string_view address);

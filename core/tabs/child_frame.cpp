@@ -16,7 +16,8 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-CChildFrame::CChildFrame(std::string_view address, std::string_view form_text, std::string_view cookie_text) {
+CChildFrame::CChildFrame(std::string_view address, std::string_view form_text, std::string_view cookie_text)
+    : id_(++last_id_) {
   TabStart start = MakeTabStart(address, form_text, cookie_text);
   address_ = std::move(start.address);
   title_ = std::move(start.title);

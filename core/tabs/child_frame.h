@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+typedef struct _GdkPixbuf GdkPixbuf;
+
 namespace zv::tabs {
 
 class CChildTab;
@@ -38,6 +40,9 @@ public:
   CChildFrame(const CChildFrame&) = delete;
   CChildFrame& operator=(const CChildFrame&) = delete;
 
+  // A number that names this tab for its whole life and is never reused
+  // within the process (for models that keep tabs by id).
+  std::uint64_t id() const { return id_; }
   const std::string& address() const { return address_; }
   const std::string& title() const { return title_; }
   const std::string& note_prefix() const { return note_prefix_; }
@@ -61,6 +66,10 @@ public:
   const std::string& start_text() const { return start_text_; }
   // The page reported ready: the start text is no longer needed.
   void ReleaseStartText() { start_text_.clear(); }
+
+  // The site icon in use; owned by the icon cache.
+  GdkPixbuf* site_icon() const { return site_icon_; }
+  void set_site_icon(GdkPixbuf* icon) { site_icon_ = icon; }
 
   CChildTab* tab_window() const { return tab_window_; }
   void set_tab_window(CChildTab* tab) { tab_window_ = tab; }
@@ -94,6 +103,8 @@ public:
 private:
   bool SetGame(std::string platform_name, std::string game_name);
 
+  static inline std::uint64_t last_id_ = 0;
+  std::uint64_t id_;
   std::string address_;
   std::string title_;
   std::string note_prefix_;
@@ -109,6 +120,7 @@ private:
   bool can_go_forward_ = false;
   bool typed_navigation_ = false;
   CChildTab* tab_window_ = nullptr;
+  GdkPixbuf* site_icon_ = nullptr;
 };
 
 }  // namespace zv::tabs

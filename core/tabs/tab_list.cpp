@@ -12,6 +12,12 @@ std::optional<std::size_t> TabList::IndexOf(const CChildFrame* tab) const {
   return std::nullopt;
 }
 
+CChildFrame* TabList::FindById(std::uint64_t id) const {
+  for (const auto& tab : tabs_)
+    if (tab->id() == id) return tab.get();
+  return nullptr;
+}
+
 CChildFrame* TabList::Append(std::unique_ptr<CChildFrame> tab) { return Insert(tabs_.size(), std::move(tab)); }
 
 CChildFrame* TabList::Insert(std::size_t index, std::unique_ptr<CChildFrame> tab) {

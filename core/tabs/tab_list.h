@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ public:
   CChildFrame* at(std::size_t index) const { return tabs_[index].get(); }
   std::optional<std::size_t> IndexOf(const CChildFrame* tab) const;
   bool Contains(const CChildFrame* tab) const { return IndexOf(tab).has_value(); }
+  // The tab with CChildFrame::id() `id`, or nullptr.
+  CChildFrame* FindById(std::uint64_t id) const;
 
   CChildFrame* active() const { return active_; }
   // `tab` must be in the list (or nullptr for none).

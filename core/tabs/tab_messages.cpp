@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include <glib.h>
+#include "platform/text_codec.h"
 
 namespace zv::tabs {
 namespace {
@@ -21,6 +21,7 @@ constexpr std::array kTabMessages{
     MessageDefinition{2034, "CD_COMMAND_STATE", Direction::kPageToTab, PayloadLayout::kUint32, true, kPageToTabTimeoutMs},
     MessageDefinition{2035, "CD_RECENT_GAMES", Direction::kPageToTab, PayloadLayout::kUint32, true, kPageToTabTimeoutMs},
     MessageDefinition{2036, "CD_ADD_FAVORITE", Direction::kPageToTab, PayloadLayout::kTextPair, true, kPageToTabTimeoutMs},
+    MessageDefinition{2040, "CD_COOKIES_CHANGED", Direction::kPageToTab, PayloadLayout::kCookieChanges, false, kPost},
     MessageDefinition{3025, "CD_NAVIGATE", Direction::kTabToPage, PayloadLayout::kText, true, kTabToPageTimeoutMs},
     MessageDefinition{3026, "CD_GO_BACK", Direction::kTabToPage, PayloadLayout::kNone, true, kTabToPageTimeoutMs},
     MessageDefinition{3027, "CD_GO_FORWARD", Direction::kTabToPage, PayloadLayout::kNone, true, kTabToPageTimeoutMs},
@@ -32,6 +33,8 @@ constexpr std::array kTabMessages{
     MessageDefinition{3034, "CD_MUTE", Direction::kTabToPage, PayloadLayout::kUint32, true, kTabToPageTimeoutMs},
     MessageDefinition{3036, "CD_SET_COOKIES", Direction::kTabToPage, PayloadLayout::kText, true, kTabToPageTimeoutMs},
     MessageDefinition{3040, "CD_VISIBILITY", Direction::kTabToPage, PayloadLayout::kUint32, true, kTabToPageTimeoutMs},
+    MessageDefinition{3041, "CD_COOKIES_CHANGED_ELSEWHERE", Direction::kTabToPage, PayloadLayout::kCookieChanges, false,
+                      kPost},
 };
 
 // Other windows of the suite post these to a main frame.
@@ -48,25 +51,6 @@ std::uint32_t GetUint32(ByteView bytes, std::size_t offset) {
   std::uint32_t value = 0;
   for (int i = 3; i >= 0; --i) value = (value << 8) | bytes[offset + static_cast<std::size_t>(i)];
   return value;
-}
-
-std::u16string ToUtf16(std::string_view utf8) {
-  glong written = 0;
-  gunichar2* units = g_utf8_to_utf16(utf8.data(), static_cast<glong>(utf8.size()), nullptr, &written, nullptr);
-  if (!units) return {};
-  std::u16string wide(reinterpret_cast<const char16_t*>(units), static_cast<std::size_t>(written));
-  g_free(units);
-  return wide;
-}
-
-std::string ToUtf8(const std::u16string& wide) {
-  glong written = 0;
-  gchar* bytes = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(wide.data()), static_cast<glong>(wide.size()),
-                                 nullptr, &written, nullptr);
-  if (!bytes) return {};
-  std::string utf8(bytes, static_cast<std::size_t>(written));
-  g_free(bytes);
-  return utf8;
 }
 
 bool TextFits(ByteView payload) {
@@ -97,34 +81,17 @@ bool PayloadFits(const MessageDefinition& definition, ByteView payload) {
     case PayloadLayout::kSpeed: return payload.size() == 16;
     case PayloadLayout::kText:
     case PayloadLayout::kTextPair: return TextFits(payload);
+    // The cookie decoder checks the list itself; here only its bounds.
+    case PayloadLayout::kCookieChanges: return payload.size() >= 4 && payload.size() <= kMaxPayloadBytes;
   }
   return false;
 }
 
-Bytes EncodeText(std::string_view utf8) {
-  std::u16string wide = ToUtf16(utf8);
-  Bytes out;
-  out.reserve((wide.size() + 1) * 2);
-  for (char16_t unit : wide) {
-    out.push_back(static_cast<std::uint8_t>(unit & 0xff));
-    out.push_back(static_cast<std::uint8_t>(unit >> 8));
-  }
-  out.push_back(0);
-  out.push_back(0);
-  return out;
-}
+Bytes EncodeText(std::string_view utf8) { return text::Utf8ToUtf16LeBytes(utf8, true); }
 
 std::optional<std::string> DecodeText(ByteView payload) {
   if (!TextFits(payload)) return std::nullopt;
-  std::u16string wide;
-  wide.reserve(payload.size() / 2);
-  // The text ends at its first zero unit; anything after it is ignored.
-  for (std::size_t i = 0; i + 1 < payload.size(); i += 2) {
-    char16_t unit = static_cast<char16_t>(payload[i] | (payload[i + 1] << 8));
-    if (unit == 0) break;
-    wide.push_back(unit);
-  }
-  return ToUtf8(wide);
+  return text::Utf16LeBytesToUtf8(payload);
 }
 
 Bytes EncodeUint32(std::uint32_t value) {

@@ -33,6 +33,7 @@ enum class PayloadLayout {
   kUint32,      // one little-endian 32-bit value
   kSpeed,       // four little-endian 32-bit values
   kTextPair,    // UTF-16LE "first\nsecond" with terminating zero
+  kCookieChanges,  // a list of cookie changes (core/cookies/cookie_messages.h)
 };
 
 // Copy-data codes of the tab channel, plus the main-frame codes.
@@ -48,6 +49,8 @@ enum class TabCode : std::uint32_t {
   kCommandState = 2034,
   kRecentGames = 2035,
   kAddFavorite = 2036,
+  // The persistent cookies this page host's pages changed. Posted.
+  kCookiesChanged = 2040,
   // tab to page
   kNavigate = 3025,
   kGoBack = 3026,
@@ -62,6 +65,8 @@ enum class TabCode : std::uint32_t {
   // Shows or hides the page's view, so that a hidden tab's page is
   // throttled unless background running is on. Payload: 32-bit flag.
   kVisibility = 3040,
+  // What other page hosts changed in the persistent cookies. Posted.
+  kCookiesChangedElsewhere = 3041,
 };
 
 // The same numbers sent to a main frame window (not to a tab) mean
@@ -76,6 +81,12 @@ enum class FrameCode : std::uint32_t {
 inline constexpr std::uint32_t kWmPageHung = 2037;
 inline constexpr std::uint64_t kPageHungStopped = 0;
 inline constexpr std::uint64_t kPageHungAnswers = 1;
+
+// Keys pressed while a page has the focus are also posted to its tab
+// window, so the browser's shortcuts work: wParam = GDK key value,
+// lParam = GDK modifier state.
+inline constexpr std::uint32_t kWmKeyDown = 0x0100;
+inline constexpr std::uint32_t kWmKeyUp = 0x0101;
 
 // How long a sender waits for its answer.
 inline constexpr int kTabToPageTimeoutMs = 500;

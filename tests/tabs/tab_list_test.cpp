@@ -57,5 +57,16 @@ TEST_F(TabListTest, InsertAndMoveKeepStripOrder) {
   EXPECT_EQ(list.Describe(), "b c a");
 }
 
+TEST_F(TabListTest, TabsAreFoundByTheirLastingId) {
+  CChildFrame* a = Add("a");
+  CChildFrame* b = Add("b");
+  EXPECT_NE(a->id(), b->id());
+  EXPECT_EQ(list.FindById(b->id()), b);
+  std::uint64_t gone = a->id();
+  list.Remove(a);
+  EXPECT_EQ(list.FindById(gone), nullptr);
+  EXPECT_NE(Add("c")->id(), gone);  // never reused
+}
+
 }  // namespace
 }  // namespace zv::tabs

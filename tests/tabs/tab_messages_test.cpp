@@ -16,8 +16,10 @@ TEST(TabMessages, EveryCodeIsDefinedOnceWithItsDirection) {
     EXPECT_EQ(FindTabMessage(definition.code), &definition) << definition.name;
     Direction expected = definition.code < 3000 ? Direction::kPageToTab : Direction::kTabToPage;
     EXPECT_EQ(definition.direction, expected) << definition.name;
-    int expected_timeout = expected == Direction::kTabToPage ? kTabToPageTimeoutMs : kPageToTabTimeoutMs;
-    EXPECT_EQ(definition.timeout_ms, expected_timeout) << definition.name;
+    if (definition.waits) {
+      int expected_timeout = expected == Direction::kTabToPage ? kTabToPageTimeoutMs : kPageToTabTimeoutMs;
+      EXPECT_EQ(definition.timeout_ms, expected_timeout) << definition.name;
+    }
   }
   EXPECT_EQ(FindTabMessage(2027), nullptr);
   EXPECT_EQ(FindTabMessage(3029), nullptr);
@@ -40,8 +42,8 @@ TEST(TabMessages, MalformedTextIsRefused) {
   EXPECT_EQ(DecodeText(Raw({'a', 0, 0, 0, 'b', 0, 0, 0})), "a");  // ends at its first zero
   Bytes huge(kMaxPayloadBytes + 2, 0);
   EXPECT_EQ(DecodeText(huge), std::nullopt);
-  // A lone surrogate cannot become UTF-8: it decodes to an empty text, never garbage.
-  EXPECT_EQ(DecodeText(Raw({0x00, 0xd8, 0, 0})), "");
+  // A lone surrogate cannot become UTF-8: it is replaced, never passed on.
+  EXPECT_EQ(DecodeText(Raw({0x00, 0xd8, 0, 0})), "?");
 }
 
 TEST(TabMessages, PayloadSizesFollowTheLayout) {

@@ -1,0 +1,136 @@
+#include "core/tabs/page_host.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <ctime>
+
+#include "core/tabs/child_view.h"
+#include "core/cookies/cookie_messages.h"
+#include "core/cookies/cookie_store.h"
+#include "core/cookies/page_cookie_sync.h"
+#include "core/tabs/child_wnd.h"
+#include "core/webext/extension_host.h"
+#include "platform/registry.h"
+
+namespace zv::tabs {
+namespace {
+
+// Persistent website data (local storage, caches) of all page hosts lives
+// in one folder; cookies stay in each page host's memory.
+WebKitWebContext* NewWebContext() {
+  std::string data = std::string(g_get_user_data_dir()) + "/zorvage/website-data";
+  std::string cache = std::string(g_get_user_cache_dir()) + "/zorvage/website-data";
+  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+  g_object_unref(manager);
+  return context;
+}
+
+// "HardwareAcceleration" under Software\Zorvage: 1 lets WebKit draw with
+// the graphics card, 0 (or absent) draws in software.
+bool AccelerationAllowed() {
+  std::optional<reg::RegistryKey> key = reg::RegistryKey::Open(reg::Root::CurrentUser, kSettingsKey);
+  std::optional<std::uint32_t> value = key ? key->ReadDword(kHardwareAccelerationValue) : std::nullopt;
+  return value.value_or(0) != 0;
+}
+
+// The browser's persistent cookies, in the configuration folder; empty when
+// the folder is not known yet.
+std::vector<cookies::Cookie> BrowserCookies() {
+  std::optional<reg::RegistryKey> key = reg::RegistryKey::Open(reg::Root::CurrentUser, kSettingsKey);
+  std::optional<std::string> folder = key ? key->ReadString("ConfigPath") : std::nullopt;
+  if (!folder || folder->empty()) return {};
+  return cookies::CookieStore::ReadAll(std::filesystem::path(*folder) / cookies::kCookieFileName, std::time(nullptr));
+}
+
+}  // namespace
+
+int RunPageHost(unsigned long tab_xid) {
+  gdk_set_allowed_backends("x11");
+  if (!gtk_init_check(nullptr, nullptr)) return 1;
+  CChildView::set_acceleration_never(!AccelerationAllowed());
+  PageHost host;
+  bool opened = true;
+  host.StartCookies([&] {
+    opened = host.OpenPage(tab_xid, nullptr) != nullptr;
+    if (!opened) gtk_main_quit();
+  });
+  gtk_main();
+  return opened ? 0 : 1;
+}
+
+PageHost::PageHost() : context_(NewWebContext()) {
+  webext::ExtensionHost::Callbacks callbacks;
+  callbacks.recent_games = [this](std::uint64_t page_id, std::uint32_t count) { return RecentGames(page_id, count); };
+  callbacks.add_favorite = [this](std::uint64_t page_id, const std::string& first, const std::string& second) {
+    AddFavorite(page_id, first, second);
+  };
+  std::string error;
+  extensions_ = webext::ExtensionHost::Create(context_, std::move(callbacks), &error);
+  WebKitCookieManager* manager =
+      webkit_website_data_manager_get_cookie_manager(webkit_web_context_get_website_data_manager(context_));
+  cookies_ = std::make_unique<cookies::PageCookieSync>(manager, [this](const std::vector<cookies::CookieChange>& changes) {
+    // Any tab of this host tells the browser; it forwards to the others.
+    if (!pages_.empty())
+      pages_.begin()->second->PostToTab(TabCode::kCookiesChanged, cookies::EncodeCookieChanges(changes));
+  });
+  if (!extensions_) std::fprintf(stderr, "zorvage: page script interface unavailable: %s\n", error.c_str());
+}
+
+PageHost::~PageHost() {
+  pages_.clear();
+  cookies_.reset();
+  extensions_.reset();
+  g_object_unref(context_);
+}
+
+void PageHost::StartCookies(std::function<void()> ready) { cookies_->Start(BrowserCookies(), std::move(ready)); }
+
+CChildWnd* PageHost::OpenPage(std::uint64_t tab_window, WebKitWebView* opener) {
+  auto page = std::make_unique<CChildWnd>(*this, tab_window, opener);
+  if (!page->Create()) {
+    if (pages_.empty()) gtk_main_quit();
+    return nullptr;
+  }
+  CChildWnd* raw = page.get();
+  pages_.emplace(raw, std::move(page));
+  raw->Start(opener == nullptr);
+  return raw;
+}
+
+void PageHost::PageEnded(CChildWnd* page) {
+  // The page window is inside one of its own signal handlers: let it
+  // return before it goes.
+  auto found = pages_.find(page);
+  if (found == pages_.end()) return;
+  auto* owned = found->second.release();
+  pages_.erase(found);
+  g_idle_add(
+      [](gpointer data) {
+        delete static_cast<CChildWnd*>(data);
+        return G_SOURCE_REMOVE;
+      },
+      owned);
+  if (pages_.empty()) gtk_main_quit();
+}
+
+CChildWnd* PageHost::FindByPageId(std::uint64_t page_id) const {
+  for (const auto& [raw, page] : pages_)
+    if (page->view().page_id() == page_id) return raw;
+  return nullptr;
+}
+
+std::optional<std::string> PageHost::RecentGames(std::uint64_t page_id, std::uint32_t count) {
+  CChildWnd* page = FindByPageId(page_id);
+  return page ? page->RecentGames(count) : std::nullopt;
+}
+
+void PageHost::AddFavorite(std::uint64_t page_id, const std::string& first, const std::string& second) {
+  if (CChildWnd* page = FindByPageId(page_id)) page->AddFavorite(first, second);
+}
+
+}  // namespace zv::tabs

@@ -10,6 +10,8 @@
 #include "core/frame/main_close_dlg.h"
 #include "core/frame/tab_client.h"
 #include "core/frame/tab_prefix_dlg.h"
+#include "core/frame/tab_strip_bridge.h"
+#include "core/tabs/mdi_client.h"
 #include "core/frame/suite_message_listener.h"
 #include "core/frame/tab_strip_view.h"
 #include "core/frame/top_panel.h"
@@ -117,6 +119,15 @@ CMainFrame::CMainFrame(Options options) : options_(std::move(options)) {
   GdkWindow* gdkWindow = gtk_widget_get_window(window_);
   XSetClassHint(GDK_WINDOW_XDISPLAY(gdkWindow), GDK_WINDOW_XID(gdkWindow), &hint);
 
+  // The client area with the tabs, inside the realized frame.
+  bridge_ = std::make_unique<TabStripBridge>(*this);
+  tabs::CMDIClient::Hooks hooks;
+  hooks.frame = bridge_.get();
+  hooks.records = records_.get();
+  client_ = std::make_unique<tabs::CMDIClient>(hooks);
+  bridge_->Attach(client_.get());
+  SetTabClient(bridge_.get());
+
   WindowStacker::Install(window_);
   listener_ = SuiteMessageListener::Start(*this);
   secondTimer_ = g_timeout_add(kSecondTimerMs, OnSecondTimer, this);
@@ -126,6 +137,8 @@ CMainFrame::CMainFrame(Options options) : options_(std::move(options)) {
 CMainFrame::~CMainFrame() {
   StopTimers();
   listener_.reset();
+  client_.reset();  // closes the tabs (their records go to the closed list)
+  bridge_.reset();
   closedTabs_.reset();
   addressBar_.reset();
   if (window_) {
@@ -473,6 +486,7 @@ gboolean CMainFrame::OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
 
 void CMainFrame::OnDestroy(GtkWidget*, gpointer data) {
   auto* self = static_cast<CMainFrame*>(data);
+  self->tabs_ = nullptr;
   self->StopTimers();
   self->listener_.reset();
   self->window_ = nullptr;

@@ -23,6 +23,10 @@
 #include "core/tabstrip/tab_strip_model.h"
 #include "core/tabstrip/window_position.h"
 
+namespace zv::tabs {
+class CMDIClient;
+}  // namespace zv::tabs
+
 namespace zv::records {
 class ConfigDatabase;
 class BrowsingRecords;
@@ -31,6 +35,7 @@ class BrowsingRecords;
 namespace zv {
 
 class FrameAddressBar;
+class TabStripBridge;
 class FrameClosedTabs;
 class TabClient;
 class TabStripView;
@@ -72,6 +77,7 @@ class CMainFrame {
   records::BrowsingRecords* browsingRecords() const { return records_.get(); }
   FrameAddressBar* addressBar() const { return addressBar_.get(); }
   FrameClosedTabs* closedTabs() const { return closedTabs_.get(); }
+  tabs::CMDIClient* client() const { return client_.get(); }
 
   void OpenTab(const std::string& address, const std::optional<std::string>& formText = {});
 
@@ -155,6 +161,8 @@ class CMainFrame {
   std::unique_ptr<records::BrowsingRecords> records_;
   std::unique_ptr<FrameAddressBar> addressBar_;
   std::unique_ptr<FrameClosedTabs> closedTabs_;
+  std::unique_ptr<TabStripBridge> bridge_;
+  std::unique_ptr<tabs::CMDIClient> client_;
   TabClient* tabs_ = nullptr;
 
   bool maximized_ = false;

@@ -10,6 +10,7 @@
 #include "core/app/config_folder.h"
 #include "core/app/message_box.h"
 #include "core/app/process_role.h"
+#include "core/tabs/page_host.h"
 #include "core/app/update_check.h"
 #include "platform/launch.h"
 #include "platform/x11_window.h"
@@ -23,11 +24,8 @@ constexpr const char* kCreateFolderFailedCaption = "创建目录失败";
 constexpr const char* kOpenDatabaseFailedCaption = "打开数据库失败";
 constexpr const char* kCreateTableFailedCaption = "创建表失败";
 
-// The page host is not part of this build yet.
-int RunPageHostRole(unsigned long tab_window) {
-  std::fprintf(stderr, "zorvage: this build cannot host pages yet (tab window %lu)\n", tab_window);
-  return 1;
-}
+// A page host for the tab window given on the command line.
+int RunPageHostRole(unsigned long tab_window) { return tabs::RunPageHost(tab_window); }
 
 bool LiveWindowExists(unsigned long xid) { return X11WindowExists(xid); }
 
@@ -77,6 +75,7 @@ bool CVantorApp::InitBrowser() {
   main_frame_->SetUpdateCheck(UpdateCheck);
   main_frame_marker_ = WindowClassMarker::Create(kMainWindowClass, main_frame_->Xid());
   main_frame_->Show();
+  main_frame_->OpenTab(start_url_);
   return true;
 }
 

@@ -95,7 +95,8 @@ TEST_F(StartupGuiTest, FirstStartCreatesItsConfigurationAndEndsWhenItsWindowClos
   std::vector<Window> windows = WaitForMainWindows(1);
   ASSERT_EQ(windows.size(), 1u) << browser->Output();
   EXPECT_EQ(test::WindowPid(x_.display(), windows[0]), browser->pid());
-  EXPECT_EQ(test::WindowTitle(x_.display(), windows[0]), "Qv浏览器");
+  // The window text is the first tab's title: its address until a title arrives.
+  EXPECT_TRUE(test::WaitUntil([&] { return test::WindowTitle(x_.display(), windows[0]) == kStartUrl; }));
 
   const fs::path folder = home_.documents() / "ZorvaConfig";
   EXPECT_TRUE(fs::is_directory(folder));

@@ -1,20 +1,14 @@
 #include "core/frame/main_close_dlg.h"
 
+#include "core/frame/ok_cancel_dialog.h"
+
 #include <glib.h>
 
 namespace zv {
 
 CMainCloseDlg::Answer CMainCloseDlg::Ask(GtkWindow* parent, int tabCount) {
-  GtkWidget* dialog = gtk_dialog_new_with_buttons("Qv浏览器", parent,
-                                                  static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL |
-                                                                              GTK_DIALOG_DESTROY_WITH_PARENT),
-                                                  "确定", GTK_RESPONSE_OK, "取消",
-                                                  GTK_RESPONSE_CANCEL, nullptr);
-  gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
-  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
-
+  GtkWidget* dialog = NewOkCancelDialog("Qv浏览器", parent);
   GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
-  gtk_container_set_border_width(GTK_CONTAINER(content), 12);
   gtk_box_set_spacing(GTK_BOX(content), 12);
 
   GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);

@@ -71,6 +71,7 @@ bool CVantorApp::InitBrowser() {
   CMainFrame::Options options;
   options.onDestroyed = [this] { OnMainFrameDestroyed(); };
   options.database = &database_;
+  options.configFolder = config_folder_;
   main_frame_ = std::make_unique<CMainFrame>(std::move(options));
   main_frame_->SetUpdateCheck(UpdateCheck);
   main_frame_marker_ = WindowClassMarker::Create(kMainWindowClass, main_frame_->Xid());

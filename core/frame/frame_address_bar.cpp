@@ -14,7 +14,9 @@ FrameAddressBar::FrameAddressBar(CMainFrame& frame, records::ConfigDatabase& dat
   boxActions.open_in_new_tab = actions.openInNewTab;
   boxActions.focus_frame = [&frame] { gtk_widget_grab_focus(GTK_WIDGET(frame.window())); };
   addressBox_ = std::make_unique<address::LAddressBox>(database, engines_, boxActions);
-  searchArea_ = std::make_unique<address::SearchArea>(engines_, actions.openInNewTab);
+  addressBox_->set_icon_lookup(actions.siteIcon);
+  searchArea_ =
+      std::make_unique<address::SearchArea>(engines_, actions.openInNewTab, actions.siteIcon);
 
   LTopPanel& panel = frame.topPanel();
   gtk_box_pack_start(panel.AddressArea(), addressBox_->widget(), TRUE, TRUE, 0);
@@ -45,5 +47,9 @@ void FrameAddressBar::ShowAddress(const std::string& address) {
 void FrameAddressBar::AddTypedAddress(const std::string& address) {
   addressBox_->controller().AddTypedAddress(address);
 }
+
+void FrameAddressBar::ShowSiteIcon(GdkPixbuf* icon) { addressBox_->SetSiteIcon(icon); }
+
+void FrameAddressBar::SiteIconLoaded() { searchArea_->RefreshEngineIcon(); }
 
 }  // namespace zv

@@ -11,6 +11,7 @@
 #include "core/frame/tab_client.h"
 #include "core/frame/tab_prefix_dlg.h"
 #include "core/frame/tab_strip_bridge.h"
+#include "core/tabs/favicon_cache.h"
 #include "core/tabs/mdi_client.h"
 #include "core/frame/suite_message_listener.h"
 #include "core/frame/tab_strip_view.h"
@@ -23,6 +24,7 @@
 #include "core/tabstrip/tab_note.h"
 #include "core/records/browsing_records.h"
 #include "platform/launch.h"
+#include "ui/skin/skin.h"
 #include "ui/toolkit/my_top_tip.h"
 
 namespace zv {
@@ -91,6 +93,7 @@ CMainFrame::CMainFrame(Options options) : options_(std::move(options)) {
                                      GDK_STRUCTURE_MASK | GDK_KEY_PRESS_MASK);
 
   BuildLayout();
+  CreateFavicons();
   if (options_.database) {
     options_.features = options_.features | Feature::kSearch | Feature::kClosedList;
     records_ = std::make_unique<records::BrowsingRecords>(*options_.database);
@@ -99,7 +102,8 @@ CMainFrame::CMainFrame(Options options) : options_(std::move(options)) {
         FrameAddressBar::Actions{[this](const std::string& text) {
                                    if (tabs_) tabs_->NavigateActive(text);
                                  },
-                                 [this](const std::string& address) { OpenTab(address); }});
+                                 [this](const std::string& address) { OpenTab(address); },
+                                 [this](const std::string& address) { return SiteIcon(address); }});
     closedTabs_ = std::make_unique<FrameClosedTabs>(
         *this, *records_, [this](const std::string& address) { OpenTab(address); });
   }
@@ -124,6 +128,7 @@ CMainFrame::CMainFrame(Options options) : options_(std::move(options)) {
   tabs::CMDIClient::Hooks hooks;
   hooks.frame = bridge_.get();
   hooks.records = records_.get();
+  hooks.favicons = favicons_.get();
   client_ = std::make_unique<tabs::CMDIClient>(hooks);
   bridge_->Attach(client_.get());
   SetTabClient(bridge_.get());
@@ -137,14 +142,35 @@ CMainFrame::CMainFrame(Options options) : options_(std::move(options)) {
 CMainFrame::~CMainFrame() {
   StopTimers();
   listener_.reset();
+  tabs_ = nullptr;
   client_.reset();  // closes the tabs (their records go to the closed list)
   bridge_.reset();
   closedTabs_.reset();
   addressBar_.reset();
+  favicons_.reset();  // after everything that shows its images
   if (window_) {
     g_signal_handlers_disconnect_by_data(window_, this);
     gtk_widget_destroy(window_);
   }
+}
+
+void CMainFrame::CreateFavicons() {
+  if (options_.configFolder.empty()) return;
+  // The skin's default icon, as the picture the cache hands out for pages without one.
+  const skin::SkinImage image = skin::LoadSkinImage("Favicon/newpage.ico");
+  GdkPixbuf* defaultIcon =
+      image ? gdk_pixbuf_get_from_surface(image.surface(), 0, 0, image.width(), image.height())
+            : nullptr;
+  favicons_ = std::make_unique<tabs::FaviconCache>(
+      options_.configFolder, defaultIcon, [this](const std::string& iconUrl, GdkPixbuf* icon) {
+        if (client_) client_->IconLoaded(iconUrl, icon);
+        if (addressBar_) addressBar_->SiteIconLoaded();
+      });
+  if (defaultIcon) g_object_unref(defaultIcon);
+}
+
+GdkPixbuf* CMainFrame::SiteIcon(const std::string& address) const {
+  return favicons_ ? favicons_->IconFor(address, false) : nullptr;
 }
 
 unsigned long CMainFrame::Xid() const { return GDK_WINDOW_XID(gtk_widget_get_window(window_)); }
@@ -159,7 +185,8 @@ void CMainFrame::BuildLayout() {
                     if (tabs_ && strip_.MayCloseByCommand(tab)) tabs_->CloseTab(tab);
                   },
                   [this](TabId tab, const GdkEvent* event) { ShowTabMenu(tab, event); },
-                  [this] { RunCommand(cmd::kNewTab); }});
+                  [this] { RunCommand(cmd::kNewTab); },
+                  [this](TabId tab) { return tabs_ ? tabs_->TabIcon(tab) : nullptr; }});
   topPanel_ = std::make_unique<LTopPanel>(
       stripView_->widget(), [this](const std::string& action, GtkWidget* button) {
         if (action == "close") g_idle_add(+[](gpointer self) -> gboolean {

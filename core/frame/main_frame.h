@@ -25,6 +25,7 @@
 
 namespace zv::tabs {
 class CMDIClient;
+class FaviconCache;
 }  // namespace zv::tabs
 
 namespace zv::records {
@@ -52,6 +53,9 @@ class CMainFrame {
     // The configuration database; with it the frame has its address bar,
     // search box and recently closed tabs.
     records::ConfigDatabase* database = nullptr;
+    // The configuration folder; with it the tabs and the address bar show
+    // site icons kept in its "Favicon" folder.
+    std::string configFolder;
   };
 
   explicit CMainFrame(Options options);
@@ -121,6 +125,8 @@ class CMainFrame {
 
  private:
   void BuildLayout();
+  void CreateFavicons();
+  GdkPixbuf* SiteIcon(const std::string& address) const;
   CommandContext CurrentContext() const;
   void ShowTabMenu(TabId tab, const GdkEvent* trigger);
   void ShowMainSubmenu(int index, GtkWidget* anchor);
@@ -162,6 +168,7 @@ class CMainFrame {
   std::unique_ptr<FrameAddressBar> addressBar_;
   std::unique_ptr<FrameClosedTabs> closedTabs_;
   std::unique_ptr<TabStripBridge> bridge_;
+  std::unique_ptr<tabs::FaviconCache> favicons_;
   std::unique_ptr<tabs::CMDIClient> client_;
   TabClient* tabs_ = nullptr;
 

@@ -31,6 +31,8 @@ class TabClient {
   virtual std::string TabTitle(TabId tab) const = 0;
   virtual std::string TabNotePrefix(TabId tab) const = 0;
   virtual void SetTabNotePrefix(TabId tab, const std::string& prefix) = 0;
+  // The tab's site icon (owned by the icon cache), null for the default.
+  virtual GdkPixbuf* TabIcon(TabId tab) const = 0;
 
   // The active tab's page (a new tab opens when there is none).
   virtual void NavigateActive(const std::string& text) = 0;

@@ -58,6 +58,11 @@ void TabStripBridge::SetTabNotePrefix(TabId tab, const std::string& prefix) {
   frame_.strip().SetText(tab, record->tab_text());
 }
 
+GdkPixbuf* TabStripBridge::TabIcon(TabId tab) const {
+  const tabs::CChildFrame* record = Record(tab);
+  return record ? record->site_icon() : nullptr;
+}
+
 void TabStripBridge::NavigateActive(const std::string& text) {
   if (!client_) return;
   if (client_->active())
@@ -109,7 +114,14 @@ void TabStripBridge::TabActivated(tabs::CChildFrame* tab) {
   if (const auto id = IdOf(tab)) frame_.strip().Activate(*id);
   gtk_window_set_title(frame_.window(), tab->title().c_str());
   SetAddressText(tab->address());
+  if (FrameAddressBar* bar = frame_.addressBar()) bar->ShowSiteIcon(tab->site_icon());
   CommandStateChanged(tab);
+}
+
+void TabStripBridge::TabIconChanged(tabs::CChildFrame* tab) {
+  if (const auto id = IdOf(tab)) frame_.strip().IconChanged(*id);
+  if (!client_ || client_->active() != tab) return;
+  if (FrameAddressBar* bar = frame_.addressBar()) bar->ShowSiteIcon(tab->site_icon());
 }
 
 void TabStripBridge::SetAddressText(const std::string& address) {

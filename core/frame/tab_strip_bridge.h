@@ -35,6 +35,7 @@ class TabStripBridge : public TabClient, public tabs::FrameHooks {
   std::string TabTitle(TabId tab) const override;
   std::string TabNotePrefix(TabId tab) const override;
   void SetTabNotePrefix(TabId tab, const std::string& prefix) override;
+  GdkPixbuf* TabIcon(TabId tab) const override;
   void NavigateActive(const std::string& text) override;
   void GoBack() override;
   void GoForward() override;
@@ -50,6 +51,7 @@ class TabStripBridge : public TabClient, public tabs::FrameHooks {
   void SetAddressText(const std::string& address) override;
   void TypedAddress(const std::string& address) override;
   void CommandStateChanged(tabs::CChildFrame* tab) override;
+  void TabIconChanged(tabs::CChildFrame* tab) override;
   void TabClosing(const tabs::CChildFrame& tab, std::optional<std::uint32_t> recycleRow) override;
 
  private:

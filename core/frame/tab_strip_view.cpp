@@ -12,6 +12,7 @@ namespace {
 constexpr int kMarkFallbackSize = 14;
 constexpr int kDragThreshold = 3;  // pixels before a press becomes a drag
 constexpr int kAddButtonFallbackWidth = 28;
+constexpr int kIconSize = 16;
 
 void PaintStretched(cairo_t* cr, const skin::SkinImage& image, double x, double y, double w,
                     double h) {
@@ -22,6 +23,19 @@ void PaintStretched(cairo_t* cr, const skin::SkinImage& image, double x, double 
   cairo_scale(cr, w / image.width(), h / image.height());
   cairo_set_source_surface(cr, image.surface(), 0, 0);
   cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+// A site icon scaled to 16 x 16 at (x, y).
+void PaintPixbuf(cairo_t* cr, GdkPixbuf* icon, double x, double y) {
+  cairo_save(cr);
+  cairo_rectangle(cr, x, y, kIconSize, kIconSize);
+  cairo_clip(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, static_cast<double>(kIconSize) / gdk_pixbuf_get_width(icon),
+              static_cast<double>(kIconSize) / gdk_pixbuf_get_height(icon));
+  gdk_cairo_set_source_pixbuf(cr, icon, 0, 0);
   cairo_paint(cr);
   cairo_restore(cr);
 }
@@ -89,8 +103,13 @@ void TabStripView::DrawButton(cairo_t* cr, const TabStripModel::Button& button, 
   }
 
   int textLeft = button.left + 8;
-  if (defaultIcon_) {
-    PaintStretched(cr, defaultIcon_, button.left + 8, (height - 16) / 2.0, 16, 16);
+  GdkPixbuf* siteIcon = handlers_.icon ? handlers_.icon(button.tab) : nullptr;
+  if (siteIcon) {
+    PaintPixbuf(cr, siteIcon, button.left + 8, (height - kIconSize) / 2.0);
+    textLeft += 20;
+  } else if (defaultIcon_) {
+    PaintStretched(cr, defaultIcon_, button.left + 8, (height - kIconSize) / 2.0, kIconSize,
+                   kIconSize);
     textLeft += 20;
   }
 

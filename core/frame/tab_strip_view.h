@@ -1,7 +1,8 @@
 // TabStripView: draws the tab buttons of a TabStripModel from the skin
 // ("TabSelect.png", "TabUnselect.png", "TabClose.png", "TabLocked.png",
 // default icon "Favicon/newpage.ico"), followed by the new-tab button
-// ("TabAdd.png"), and turns mouse input into strip actions: activate, close
+// ("TabAdd.png"); a tab with a site icon shows that instead of the default
+// icon. It turns mouse input into strip actions: activate, close
 // mark, drag to reorder, right-click menu, new tab.
 // The view observes the model and owns only its GTK drawing area.
 // Interface thread only.
@@ -23,6 +24,8 @@ class TabStripView : public TabStripObserver {
     std::function<void(TabId)> close;  // close mark of an unlocked tab
     std::function<void(TabId, const GdkEvent*)> contextMenu;
     std::function<void()> newTab;
+    // The tab's site icon; null (or no lookup) draws the default icon.
+    std::function<GdkPixbuf*(TabId)> icon;
   };
 
   TabStripView(TabStripModel& model, Handlers handlers);

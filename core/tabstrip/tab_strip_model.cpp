@@ -89,6 +89,10 @@ void TabStripModel::SetText(TabId tab, std::string text) {
   Notify(TabStripChange::Kind::kTextChanged, tab);
 }
 
+void TabStripModel::IconChanged(TabId tab) {
+  if (IndexOf(tab)) Notify(TabStripChange::Kind::kTextChanged, tab);
+}
+
 std::optional<TabId> TabStripModel::NextOf(TabId tab) const {
   const auto index = IndexOf(tab);
   if (!index || buttons_.size() < 2) return std::nullopt;

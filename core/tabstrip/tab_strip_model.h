@@ -76,6 +76,8 @@ class TabStripModel {
   const std::vector<Button>& Buttons() const { return buttons_; }
 
   void SetText(TabId tab, std::string text);
+  // The tab's site icon changed (the view looks the icon up itself).
+  void IconChanged(TabId tab);
 
   // Next/previous in strip order, wrapping; nothing with fewer than two tabs.
   std::optional<TabId> NextOf(TabId tab) const;

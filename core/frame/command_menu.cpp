@@ -42,6 +42,19 @@ GtkWidget* BuildItem(const MenuItem& item, const CommandContext& context, const 
   return widget;
 }
 
+void DestroyWhenClosed(GtkWidget* menu) {
+  // A menu that is not attached anywhere is destroyed once it is closed.
+  g_signal_connect(menu, "deactivate", G_CALLBACK(+[](GtkMenuShell* shell, gpointer) {
+                     g_idle_add_full(G_PRIORITY_DEFAULT_IDLE,
+                                     +[](gpointer widget) -> gboolean {
+                                       gtk_widget_destroy(GTK_WIDGET(widget));
+                                       return G_SOURCE_REMOVE;
+                                     },
+                                     g_object_ref(shell), g_object_unref);
+                   }),
+                   nullptr);
+}
+
 }  // namespace
 
 GtkWidget* BuildCommandMenu(const std::vector<MenuItem>& items, const CommandContext& context,
@@ -54,21 +67,28 @@ GtkWidget* BuildCommandMenu(const std::vector<MenuItem>& items, const CommandCon
 }
 
 void PopUpMenu(GtkWidget* menu, const GdkEvent* trigger, GtkWidget* anchor) {
-  // A menu that is not attached anywhere is destroyed once it is closed.
-  g_signal_connect(menu, "deactivate", G_CALLBACK(+[](GtkMenuShell* shell, gpointer) {
-                     g_idle_add_full(G_PRIORITY_DEFAULT_IDLE,
-                                     +[](gpointer widget) -> gboolean {
-                                       gtk_widget_destroy(GTK_WIDGET(widget));
-                                       return G_SOURCE_REMOVE;
-                                     },
-                                     g_object_ref(shell), g_object_unref);
-                   }),
-                   nullptr);
+  DestroyWhenClosed(menu);
   if (anchor)
     gtk_menu_popup_at_widget(GTK_MENU(menu), anchor, GDK_GRAVITY_SOUTH_WEST,
                              GDK_GRAVITY_NORTH_WEST, trigger);
   else
     gtk_menu_popup_at_pointer(GTK_MENU(menu), trigger);
+}
+
+void PopUpMenuBelow(GtkWidget* menu, GtkWidget* widget, const GdkRectangle& area) {
+  // Anchored to the toplevel's window: `widget` may have no window of its own.
+  GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
+  GdkRectangle below = area;
+  if (!gtk_widget_translate_coordinates(widget, toplevel, area.x, area.y, &below.x, &below.y) ||
+      !gtk_widget_get_window(toplevel)) {
+    PopUpMenu(menu, nullptr);
+    return;
+  }
+  DestroyWhenClosed(menu);
+  GdkEvent* trigger = gtk_get_current_event();
+  gtk_menu_popup_at_rect(GTK_MENU(menu), gtk_widget_get_window(toplevel), &below,
+                         GDK_GRAVITY_SOUTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
+  if (trigger) gdk_event_free(trigger);
 }
 
 }  // namespace zv

@@ -23,5 +23,8 @@ GtkWidget* BuildCommandMenu(const std::vector<MenuItem>& items, const CommandCon
 
 // Pops a menu up at the pointer (or below `anchor` when given).
 void PopUpMenu(GtkWidget* menu, const GdkEvent* trigger, GtkWidget* anchor = nullptr);
+// Pops a menu up below `area` (in `widget`'s coordinates), for the event
+// being handled now.
+void PopUpMenuBelow(GtkWidget* menu, GtkWidget* widget, const GdkRectangle& area);
 
 }  // namespace zv

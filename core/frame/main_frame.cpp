@@ -7,10 +7,12 @@
 #include "core/frame/frame_address_bar.h"
 #include "core/frame/frame_closed_tabs.h"
 #include "core/frame/frame_settings.h"
+#include "core/frame/login_button.h"
 #include "core/frame/main_close_dlg.h"
 #include "core/frame/tab_client.h"
 #include "core/frame/tab_prefix_dlg.h"
 #include "core/frame/tab_strip_bridge.h"
+#include "core/tabs/address_rules.h"
 #include "core/tabs/favicon_cache.h"
 #include "core/tabs/mdi_client.h"
 #include "core/frame/suite_message_listener.h"
@@ -38,6 +40,8 @@ constexpr guint kUpdateTimerMs = 300000;
 constexpr const char* kServerListPage = "http://www.zorvage.com/llq/kf/";
 constexpr const char* kGameDirectoryPage = "http://www.zorvage.com/llq/yxdq/";
 constexpr const char* kSmallGamesPage = "http://www.zorvage.com/xyx/";
+// The product site sets its cookies for the whole domain.
+std::string ProductCookieDomain() { return "." + std::string(tabs::kProductSiteDomain); }
 
 std::vector<ScreenRect> MonitorRects(GtkWidget* widget) {
   std::vector<ScreenRect> rects;
@@ -188,17 +192,17 @@ void CMainFrame::BuildLayout() {
                   [this] { RunCommand(cmd::kNewTab); },
                   [this](TabId tab) { return tabs_ ? tabs_->TabIcon(tab) : nullptr; }});
   topPanel_ = std::make_unique<LTopPanel>(
-      stripView_->widget(), [this](const std::string& action, GtkWidget* button) {
+      stripView_->widget(), [this](const std::string& action) {
         if (action == "close") g_idle_add(+[](gpointer self) -> gboolean {
               static_cast<CMainFrame*>(self)->RequestClose();
               return G_SOURCE_REMOVE;
             }, this);
         else if (action == "maximize") ToggleMaximized();
         else if (action == "minimize") gtk_window_iconify(GTK_WINDOW(window_));
-        else if (action == "menu") ShowMainSubmenu(kMenuMain, button);
-        else if (action == "login") ShowMainSubmenu(kMenuLogin, button);
-        else if (action == "closedlist") ShowMainSubmenu(kMenuClosed, button);
-        else if (action == "speedmenu") ShowMainSubmenu(kMenuSpeed, button);
+        else if (action == "menu") ShowMainSubmenu(kMenuMain, action);
+        else if (action == "login") ShowMainSubmenu(kMenuLogin, action);
+        else if (action == "closedlist") ShowMainSubmenu(kMenuClosed, action);
+        else if (action == "speedmenu") ShowMainSubmenu(kMenuSpeed, action);
         else if (action == "back" && tabs_) tabs_->GoBack();
         else if (action == "forward" && tabs_) tabs_->GoForward();
         else if (action == "refresh" && tabs_) tabs_->Refresh();
@@ -210,6 +214,16 @@ void CMainFrame::BuildLayout() {
         else if (action == "clock") LaunchProgram("wakebell", std::nullopt);
         else if (action == "snapshot") LaunchProgram("snapframe", std::nullopt);
       });
+  topPanel_->SetCaptionPressHandler([this](const GdkEventButton* event) {
+    if (event->type == GDK_2BUTTON_PRESS) {
+      ToggleMaximized();
+    } else if (event->type == GDK_BUTTON_PRESS && !IsFullScreen()) {
+      gtk_window_begin_move_drag(window(), static_cast<int>(event->button),
+                                 static_cast<int>(event->x_root), static_cast<int>(event->y_root),
+                                 event->time);
+    }
+  });
+  topPanel_->LoginButton().SetHead(accountPictures_.DefaultHead());
   // Buttons whose features are not in this build show, disabled.
   for (const char* action : {"undo", "speeddown", "speedup", "speedsettings", "search", "leftbar",
                              "favorites", "mygames", "savegame", "autosay", "back", "forward"})
@@ -237,22 +251,6 @@ void CMainFrame::BuildLayout() {
   gtk_widget_show(clientSlot_);
   // The side panels stay hidden until their parts fill and show them.
   ApplyBorder();
-
-  g_signal_connect(topPanel_->widget(), "button-press-event",
-                   G_CALLBACK(+[](GtkWidget*, GdkEventButton* event, gpointer data) -> gboolean {
-                     auto* self = static_cast<CMainFrame*>(data);
-                     if (event->button != GDK_BUTTON_PRIMARY || event->y >= kFrameCaptionHeight)
-                       return FALSE;
-                     if (event->type == GDK_2BUTTON_PRESS) {
-                       self->ToggleMaximized();
-                     } else if (event->type == GDK_BUTTON_PRESS && !self->IsFullScreen()) {
-                       gtk_window_begin_move_drag(self->window(), static_cast<int>(event->button),
-                                                  static_cast<int>(event->x_root),
-                                                  static_cast<int>(event->y_root), event->time);
-                     }
-                     return TRUE;
-                   }),
-                   this);
 }
 
 void CMainFrame::SetTabClient(TabClient* client) {
@@ -313,7 +311,7 @@ void CMainFrame::ShowTabMenu(TabId tab, const GdkEvent* trigger) {
             trigger);
 }
 
-void CMainFrame::ShowMainSubmenu(int index, GtkWidget* anchor) {
+void CMainFrame::ShowMainSubmenu(int index, const std::string& anchorAction) {
   std::vector<MenuItem> menu = BuildMainMenu();
   if (index == kMenuLogin && loggedIn_) {
     // Logged in: the account name, the member centre and log out replace
@@ -331,9 +329,9 @@ void CMainFrame::ShowMainSubmenu(int index, GtkWidget* anchor) {
   }
   if (const auto filler = fillers_.find(index); filler != fillers_.end())
     filler->second(menu[static_cast<std::size_t>(index)].children);
-  PopUpMenu(BuildCommandMenu(menu[static_cast<std::size_t>(index)].children, CurrentContext(),
-                             [this](int command) { RunCommand(command); }),
-            gtk_get_current_event(), anchor);
+  topPanel_->PopUpBelow(anchorAction,
+                        BuildCommandMenu(menu[static_cast<std::size_t>(index)].children,
+                                         CurrentContext(), [this](int command) { RunCommand(command); }));
 }
 
 void CMainFrame::OpenTab(const std::string& address, const std::optional<std::string>& formText) {
@@ -428,6 +426,10 @@ void CMainFrame::HandleSuiteMessage(const SuiteMessage& message, SuiteSender sen
     case Kind::kLoginState:
       ApplyLoginState(request->flag, static_cast<std::uint32_t>(request->value));
       break;
+    case Kind::kShowAvatar:
+      if (const auto avatar = accountPictures_.Cached(static_cast<std::uint32_t>(request->value)))
+        topPanel_->LoginButton().SetHead(*avatar);
+      break;
     default:
       break;  // the other requests belong to features not in this build
   }
@@ -436,7 +438,12 @@ void CMainFrame::HandleSuiteMessage(const SuiteMessage& message, SuiteSender sen
 void CMainFrame::ApplyLoginState(bool loggedIn, std::uint32_t userId) {
   loggedIn_ = loggedIn;
   userId_ = loggedIn ? userId : 0;
+  accountPictures_.SetCurrentUserId(userId_);
   topPanel_->SetAlternatePicture("login", loggedIn);
+  topPanel_->LoginButton().SetHead(loggedIn ? accountPictures_.PictureForAccount(userId_)
+                                            : accountPictures_.DefaultHead());
+  // Pages forget the account: its user-name and user-id cookies are emptied.
+  if (!loggedIn && client_) client_->BroadcastCookies(LogoutCookieText(ProductCookieDomain()));
   for (const LoginHook& hook : loginHooks_) hook(loggedIn_, userId_);
 }
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/frame/account_pictures.h"
 #include "core/tabstrip/command_table.h"
 #include "core/tabstrip/main_menu_model.h"
 #include "core/tabstrip/suite_message.h"
@@ -104,6 +105,9 @@ class CMainFrame {
   bool IsMaximized() const { return maximized_; }
   bool IsFullScreen() const { return fullScreen_.has_value(); }
   bool LoggedIn() const { return loggedIn_; }
+  // The account picture record: the current user id and the avatar cache
+  // the account login fills; message 4029 shows a cached avatar.
+  AccountPictures& accountPictures() { return accountPictures_; }
   // The name the login menu shows while logged in (the first remembered
   // account's); the user id is shown while none is set.
   void SetAccountName(std::string name) { accountName_ = std::move(name); }
@@ -129,7 +133,7 @@ class CMainFrame {
   GdkPixbuf* SiteIcon(const std::string& address) const;
   CommandContext CurrentContext() const;
   void ShowTabMenu(TabId tab, const GdkEvent* trigger);
-  void ShowMainSubmenu(int index, GtkWidget* anchor);
+  void ShowMainSubmenu(int index, const std::string& anchorAction);
   void ToggleFullScreen();
   void ToggleMaximized();
   void CloseOtherTabs();
@@ -181,6 +185,7 @@ class CMainFrame {
   bool loggedIn_ = false;
   std::uint32_t userId_ = 0;
   std::string accountName_;
+  AccountPictures accountPictures_;
   guint secondTimer_ = 0;
   guint updateTimer_ = 0;
   std::vector<LoginHook> loginHooks_;

@@ -199,11 +199,14 @@ void TabStripView::OnSizeAllocate(GtkWidget*, GdkRectangle* allocation, gpointer
 
 gboolean TabStripView::OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer data) {
   auto* self = static_cast<TabStripView*>(data);
-  if (event->type != GDK_BUTTON_PRESS) return TRUE;  // no double-click action on tabs
   const auto tab = self->model_.ButtonAt(static_cast<int>(event->x));
+  const GdkRectangle add = self->AddButtonRect(gtk_widget_get_allocated_height(widget));
+  const bool onAdd = !tab && event->x >= add.x && event->x < add.x + add.width;
+  // Tabs and the new-tab button have no double-click action; a double click
+  // on the empty strip goes on to the frame, which maximises or restores.
+  if (event->type != GDK_BUTTON_PRESS) return tab || onAdd;
   if (!tab) {
-    const GdkRectangle add = self->AddButtonRect(gtk_widget_get_allocated_height(widget));
-    if (event->button == GDK_BUTTON_PRIMARY && event->x >= add.x && event->x < add.x + add.width) {
+    if (event->button == GDK_BUTTON_PRIMARY && onAdd) {
       if (self->handlers_.newTab) self->handlers_.newTab();
       return TRUE;
     }

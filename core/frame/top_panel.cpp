@@ -2,20 +2,22 @@
 
 #include <algorithm>
 
+#include "core/frame/command_menu.h"
+#include "core/frame/login_button.h"
 #include "core/tabstrip/frame_hit_test.h"
 #include "ui/skin/skin.h"
+#include "ui/toolkit/lu_blank.h"
+#include "ui/toolkit/ldui_image.h"
+#include "ui/toolkit/lu_text.h"
+#include "ui/toolkit/toolkit_context.h"
+#include "ui/toolkit/ui_host_area.h"
 
 namespace zv {
 namespace {
 
-// The first (normal) frame of a skin picture strip, or null when missing.
-GdkPixbuf* NormalFrame(const std::string& picture) {
-  skin::SkinImage image = skin::LoadSkinImage(picture);
-  if (!image) return nullptr;
-  const int height = image.height();
-  const int frames = std::clamp(height > 0 ? image.width() / height : 1, 1, 4);
-  return gdk_pixbuf_get_from_surface(image.surface(), 0, 0, image.width() / frames, height);
-}
+// Labels of the speed group, which is not in this build, look greyed out.
+constexpr ColorRef kDisabledText = MakeColorRef(150, 150, 150);
+constexpr ColorRef kLabelText = MakeColorRef(60, 60, 60);
 
 // Wraps a row so that its controls never make the frame wider than the
 // user sized it: what does not fit is cut off at the right.
@@ -27,10 +29,28 @@ GtkWidget* Clipped(GtkWidget* row) {
   return clip;
 }
 
-struct ButtonAction {
-  std::function<void(const std::string&, GtkWidget*)> clicked;
-  std::string action;
-};
+std::unique_ptr<LUText> Label(const char* text, ColorRef color) {
+  auto label = std::make_unique<LUText>(text);
+  label->SetColor(color);
+  return label;
+}
+
+// Whether `point` (host coordinates) lies on one of the group's controls.
+bool OnControl(const LDUIGroup& root, Point point) {
+  for (const auto& list : {root.StartChildren(), root.EndChildren()})
+    for (const LDUIBase* control : list)
+      if (control->HitTest(point)) return true;
+  return false;
+}
+
+// GDK queues a double-click event right behind the second press of a pair.
+bool DoubleClickFollows(const GdkEventButton* press) {
+  GdkEvent* next = gdk_event_peek();
+  if (!next) return false;
+  const bool follows = next->type == GDK_2BUTTON_PRESS && next->button.button == press->button;
+  gdk_event_free(next);
+  return follows;
+}
 
 }  // namespace
 
@@ -41,146 +61,165 @@ LTopPanel::LTopPanel(GtkWidget* tabStrip, ActionSink sink) : sink_(std::move(sin
   background_ = skin::LoadSkinImage("TopBg.png");
   maximizedBackground_ = skin::LoadSkinImage("TopBg2.png");
   g_signal_connect(root_, "draw", G_CALLBACK(OnDraw), this);
+  g_signal_connect(root_, "button-press-event", G_CALLBACK(OnButtonPress), this);
   GtkWidget* rows = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_container_add(GTK_CONTAINER(root_), rows);
 
   // Row one: the caption strip.
-  GtkWidget* caption = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 2);
+  GtkWidget* caption = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
   gtk_widget_set_size_request(caption, -1, kFrameCaptionHeight);
-  gtk_box_pack_start(GTK_BOX(caption), MakeButton("login", "BtnLogin.png", "BtnLogin2.png", nullptr, "登录"),
-                     FALSE, FALSE, 2);
+  auto login = std::make_unique<LLoginButton>();
+  login_ = login.get();
+  login->SetClickHandler([this] { Clicked("login"); });
+  buttons_["login"] = {login_, LLoginButton::kRingImage, LLoginButton::kOnlineRingImage};
+  Controls loginStrip;
+  loginStrip.push_back(std::make_unique<LUBlank>(2, 1));
+  loginStrip.push_back(std::move(login));
+  loginStrip.push_back(std::make_unique<LUBlank>(2, 1));
+  AddStrip(caption, std::move(loginStrip), 0);
   gtk_widget_set_valign(tabStrip, GTK_ALIGN_FILL);
-  GtkWidget* stripBox = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
-  gtk_box_pack_start(GTK_BOX(stripBox), tabStrip, TRUE, TRUE, 0);
-  gtk_box_pack_start(GTK_BOX(caption), stripBox, TRUE, TRUE, 0);
-  gtk_box_pack_end(GTK_BOX(caption),
-                   MakeButton("close", "SysButton/SysClose.png", "", nullptr, "×"), FALSE, FALSE, 0);
-  gtk_box_pack_end(GTK_BOX(caption),
-                   MakeButton("maximize", "SysButton/SysMax.png", "SysButton/SysRestore.png", nullptr, "□"),
-                   FALSE, FALSE, 0);
-  gtk_box_pack_end(GTK_BOX(caption),
-                   MakeButton("minimize", "SysButton/SysMin.png", "", nullptr, "_"), FALSE, FALSE, 0);
-  gtk_box_pack_end(GTK_BOX(caption), MakeButton("menu", "BtnMenu.png", "", nullptr, "≡"), FALSE,
-                   FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(caption), tabStrip, TRUE, TRUE, 0);
+  Controls windowButtons;
+  windowButtons.push_back(MakeButton("menu", "BtnMenu.png"));
+  windowButtons.push_back(MakeButton("minimize", "SysButton/SysMin.png"));
+  windowButtons.push_back(
+      MakeButton("maximize", "SysButton/SysMax.png", "SysButton/SysRestore.png"));
+  windowButtons.push_back(MakeButton("close", "SysButton/SysClose.png"));
+  AddStrip(caption, std::move(windowButtons), 0, true);
   gtk_box_pack_start(GTK_BOX(rows), caption, FALSE, FALSE, 0);
 
   // Row two: navigation, address, speed and search.
-  GtkWidget* nav = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 2);
-  for (const auto& [action, picture, fallback] :
-       {std::tuple{"back", "BtnBack.png", "←"}, std::tuple{"forward", "BtnForward.png", "→"},
-        std::tuple{"refresh", "BtnRefresh.png", "↻"}, std::tuple{"undo", "BtnUndo.png", "↶"},
-        std::tuple{"closedlist", "BtnDropList.png", "▾"}})
-    gtk_box_pack_start(GTK_BOX(nav), MakeButton(action, picture, "", nullptr, fallback), FALSE,
-                       FALSE, 0);
+  GtkWidget* nav = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+  Controls navigation;
+  for (const auto& [action, picture] :
+       {std::pair{"back", "BtnBack.png"}, std::pair{"forward", "BtnForward.png"},
+        std::pair{"refresh", "BtnRefresh.png"}, std::pair{"undo", "BtnUndo.png"},
+        std::pair{"closedlist", "BtnDropList.png"}})
+    navigation.push_back(MakeButton(action, picture));
+  AddStrip(nav, std::move(navigation), 2);
   addressArea_ = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
   gtk_box_pack_start(GTK_BOX(nav), addressArea_, TRUE, TRUE, 4);
-  GtkWidget* speedLabel = gtk_label_new("加速：");
-  gtk_widget_set_sensitive(speedLabel, FALSE);
-  gtk_box_pack_start(GTK_BOX(nav), speedLabel, FALSE, FALSE, 2);
-  gtk_box_pack_start(GTK_BOX(nav), MakeButton("speeddown", "Speed/BtnMinus.png", "", nullptr, "-"),
-                     FALSE, FALSE, 0);
-  GtkWidget* speedText = gtk_label_new("100%");
-  gtk_widget_set_sensitive(speedText, FALSE);
-  gtk_box_pack_start(GTK_BOX(nav), speedText, FALSE, FALSE, 2);
-  gtk_box_pack_start(GTK_BOX(nav), MakeButton("speedup", "Speed/BtnPlus.png", "", nullptr, "+"),
-                     FALSE, FALSE, 0);
-  gtk_box_pack_start(GTK_BOX(nav),
-                     MakeButton("speedsettings", "Speed/BtnSetting.png", "", nullptr, "⚙"), FALSE,
-                     FALSE, 0);
-  gtk_box_pack_start(GTK_BOX(nav), MakeButton("search", "BtnSearch.png", "", "搜索：点击搜索", "搜"),
-                     FALSE, FALSE, 2);
+  Controls speed;
+  speed.push_back(Label("加速：", kDisabledText));
+  speed.push_back(MakeButton("speeddown", "Speed/BtnMinus.png"));
+  speed.push_back(Label("100%", kDisabledText));
+  speed.push_back(MakeButton("speedup", "Speed/BtnPlus.png"));
+  speed.push_back(MakeButton("speedsettings", "Speed/BtnSetting.png"));
+  speed.push_back(MakeButton("search", "BtnSearch.png", {}, "搜索：点击搜索"));
+  AddStrip(nav, std::move(speed), 2);
   searchArea_ = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
   gtk_widget_set_size_request(searchArea_, 160, -1);
   gtk_box_pack_start(GTK_BOX(nav), searchArea_, FALSE, FALSE, 2);
   gtk_box_pack_start(GTK_BOX(rows), Clipped(nav), FALSE, FALSE, 2);
 
   // Row three: the tool row.
-  GtkWidget* tools = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 2);
+  GtkWidget* toolRow = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
   struct Tool {
     const char* action;
     const char* picture;
     const char* alternate;
     const char* tip;
-    const char* fallback;
   };
-  const Tool toolRow[] = {
-      {"leftbar", "BtnRightBar.png", "BtnLeftBar.png", nullptr, "◧"},
-      {"favorites", "BtnFavorite.png", "", nullptr, "收藏"},
-      {"mygames", "BtnMyGame.png", "", nullptr, "我的游戏"},
-      {"savegame", "BtnSaveGame.png", "", nullptr, "保存游戏"},
-      {"newaccount", "BtnNewGame.png", "", "新建小号", "新建小号"},
-      {"speedmenu", "BtnSpeed.png", "", nullptr, "加速"},
-      {"fullscreen", "BtnFullScreen.png", "", "开启全屏(F11)", "全屏"},
-      {"kaifu", "BtnKaifu.png", "", nullptr, "开服"},
-      {"smallgame", "BtnSmallGame.png", "", nullptr, "小游戏"},
-      {"gamedirectory", "Btn游戏大全.png", "", nullptr, "游戏大全"},
-      {"clock", "BtnClock.png", "", nullptr, "闹钟"},
-      {"autosay", "BtnAutoSay.png", "", nullptr, "喊话"},
-      {"snapshot", "Btn截图.png", "", nullptr, "截图"},
+  const Tool tools[] = {
+      {"leftbar", "BtnRightBar.png", "BtnLeftBar.png", nullptr},
+      {"favorites", "BtnFavorite.png", "", nullptr},
+      {"mygames", "BtnMyGame.png", "", nullptr},
+      {"savegame", "BtnSaveGame.png", "", nullptr},
+      {"newaccount", "BtnNewGame.png", "", "新建小号"},
+      {"speedmenu", "BtnSpeed.png", "", nullptr},
+      {"fullscreen", "BtnFullScreen.png", "", "开启全屏(F11)"},
+      {"kaifu", "BtnKaifu.png", "", nullptr},
+      {"smallgame", "BtnSmallGame.png", "", nullptr},
+      {"gamedirectory", "Btn游戏大全.png", "", nullptr},
+      {"clock", "BtnClock.png", "", nullptr},
+      {"autosay", "BtnAutoSay.png", "", nullptr},
+      {"snapshot", "Btn截图.png", "", nullptr},
   };
-  for (const Tool& tool : toolRow)
-    gtk_box_pack_start(GTK_BOX(tools),
-                       MakeButton(tool.action, tool.picture, tool.alternate, tool.tip, tool.fallback),
-                       FALSE, FALSE, 0);
-  gtk_box_pack_start(GTK_BOX(tools), gtk_label_new("网页游戏相关"), FALSE, FALSE, 6);
-  if (GdkPixbuf* line = NormalFrame("GameTools/Line.png")) {
-    gtk_box_pack_start(GTK_BOX(tools), gtk_image_new_from_pixbuf(line), FALSE, FALSE, 0);
-    g_object_unref(line);
-  } else {
-    gtk_box_pack_start(GTK_BOX(tools), gtk_separator_new(GTK_ORIENTATION_VERTICAL), FALSE, FALSE, 0);
-  }
-  gtk_box_pack_start(GTK_BOX(rows), Clipped(tools), FALSE, FALSE, 0);
+  Controls toolStrip;
+  toolStrip.push_back(std::make_unique<LUBlank>(2, 1));
+  for (const Tool& tool : tools)
+    toolStrip.push_back(MakeButton(tool.action, tool.picture, tool.alternate, tool.tip));
+  toolStrip.push_back(std::make_unique<LUBlank>(4, 1));
+  toolStrip.push_back(Label("网页游戏相关", kLabelText));
+  toolStrip.push_back(std::make_unique<LUBlank>(4, 1));
+  toolStrip.push_back(std::make_unique<LDUIImage>("GameTools/Line.png"));
+  AddStrip(toolRow, std::move(toolStrip), 2);
+  gtk_box_pack_start(GTK_BOX(rows), Clipped(toolRow), FALSE, FALSE, 0);
 
   gtk_widget_show_all(root_);
   SetFrameMaximized(false);
 }
 
-LTopPanel::~LTopPanel() { g_object_unref(root_); }
+LTopPanel::~LTopPanel() {
+  g_signal_handlers_disconnect_by_data(root_, this);
+  hosts_.clear();
+  g_object_unref(root_);
+}
 
-GtkWidget* LTopPanel::MakeButton(const std::string& action, const std::string& picture,
-                                 const std::string& alternate, const char* tip,
-                                 const char* fallbackText) {
-  GtkWidget* button = gtk_button_new();
-  gtk_button_set_relief(GTK_BUTTON(button), GTK_RELIEF_NONE);
-  gtk_widget_set_focus_on_click(button, FALSE);
-  gtk_widget_set_can_focus(button, FALSE);
-  gtk_widget_set_name(button, action.c_str());
-  if (tip) gtk_widget_set_tooltip_text(button, tip);
-  ButtonInfo info{button, picture, alternate};
-  SetPicture(info, picture);
-  if (!gtk_button_get_image(GTK_BUTTON(button))) gtk_button_set_label(GTK_BUTTON(button), fallbackText);
-  g_signal_connect_data(button, "clicked",
-                        G_CALLBACK(+[](GtkButton* widget, gpointer data) {
-                          auto* bound = static_cast<ButtonAction*>(data);
-                          bound->clicked(bound->action, GTK_WIDGET(widget));
-                        }),
-                        new ButtonAction{[this](const std::string& name, GtkWidget* widget) {
-                                           Clicked(name, widget);
-                                         },
-                                         action},
-                        +[](gpointer data, GClosure*) { delete static_cast<ButtonAction*>(data); },
-                        GConnectFlags(0));
-  buttons_[action] = info;
+std::unique_ptr<LUButton> LTopPanel::MakeButton(const std::string& action,
+                                                const std::string& picture,
+                                                const std::string& alternate, const char* tip) {
+  auto button = std::make_unique<LUButton>(picture);
+  if (tip) button->SetToolTipText(tip);
+  button->SetClickHandler([this, action] { Clicked(action); });
+  buttons_[action] = {button.get(), picture, alternate};
   return button;
 }
 
-void LTopPanel::Clicked(const std::string& action, GtkWidget* button) {
+UIHostArea* LTopPanel::AddStrip(GtkWidget* box, Controls controls, int spacing, bool atEnd) {
+  auto group = std::make_unique<LDUIGroup>(LDUISubGroup::Axis::kHorizontal, spacing);
+  int width = 0;
+  int height = 0;
+  for (auto& control : controls) {
+    width += control->Width();
+    height = std::max(height, control->Height());
+    group->AddChild(std::move(control));
+  }
+  width += spacing * std::max(0, static_cast<int>(controls.size()) - 1);
+  group->Resize(width, height);
+  auto host = std::make_unique<UIHostArea>(std::move(group));
+  UIHostArea* raw = host.get();
+  host->SetMessageObserver(
+      [this, raw](MouseMessage message, Point point, bool handled, const GdkEvent* event) {
+        if (message == MouseMessage::kLeftDown || message == MouseMessage::kLeftDoubleClick)
+          CaptionMessage(*raw, point.x, point.y, handled, event);
+      });
+  if (atEnd)
+    gtk_box_pack_end(GTK_BOX(box), host->Widget(), FALSE, FALSE, 0);
+  else
+    gtk_box_pack_start(GTK_BOX(box), host->Widget(), FALSE, FALSE, 0);
+  hosts_.push_back(std::move(host));
+  return raw;
+}
+
+void LTopPanel::CaptionMessage(const UIHostArea& host, int x, int y, bool handled,
+                               const GdkEvent* event) {
+  if (handled || !captionPress_ || OnControl(host.Root(), Point{x, y})) return;
+  int panelX = 0;
+  int panelY = 0;
+  if (!gtk_widget_translate_coordinates(host.Widget(), root_, x, y, &panelX, &panelY)) return;
+  if (panelY < kFrameCaptionHeight) captionPress_(&event->button);
+}
+
+gboolean LTopPanel::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
+  auto* self = static_cast<LTopPanel*>(data);
+  if (event->button != GDK_BUTTON_PRIMARY || event->y >= kFrameCaptionHeight || !self->captionPress_)
+    return FALSE;
+  // The second press of a double click would start another move, which
+  // swallows the maximise: the double click that follows stands for it.
+  if (event->type != GDK_BUTTON_PRESS || !DoubleClickFollows(event)) self->captionPress_(event);
+  return TRUE;
+}
+
+void LTopPanel::Clicked(const std::string& action) {
   if (const auto handler = handlers_.find(action); handler != handlers_.end())
     handler->second();
   else
-    sink_(action, button);
+    sink_(action);
 }
 
 void LTopPanel::SetActionHandler(const std::string& action, std::function<void()> handler) {
   handlers_[action] = std::move(handler);
-}
-
-void LTopPanel::SetPicture(ButtonInfo& info, const std::string& picture) {
-  GdkPixbuf* frame = NormalFrame(picture);
-  if (!frame) return;
-  gtk_button_set_image(GTK_BUTTON(info.widget), gtk_image_new_from_pixbuf(frame));
-  gtk_button_set_always_show_image(GTK_BUTTON(info.widget), TRUE);
-  g_object_unref(frame);
 }
 
 gboolean LTopPanel::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
@@ -207,18 +246,43 @@ void LTopPanel::SetFrameMaximized(bool maximized) {
 }
 
 void LTopPanel::SetActionEnabled(const std::string& action, bool enabled) {
-  if (GtkWidget* button = Button(action)) gtk_widget_set_sensitive(button, enabled);
+  if (LUButton* button = Button(action)) button->SetEnabled(enabled);
 }
 
 void LTopPanel::SetAlternatePicture(const std::string& action, bool alternate) {
-  auto found = buttons_.find(action);
+  const auto found = buttons_.find(action);
   if (found == buttons_.end() || found->second.alternatePicture.empty()) return;
-  SetPicture(found->second, alternate ? found->second.alternatePicture : found->second.picture);
+  const ButtonInfo& info = found->second;
+  if (info.button == login_) {
+    login_->SetOnline(alternate);
+    return;
+  }
+  info.button->SetStrip(
+      ToolkitContext::Get().LoadImage(alternate ? info.alternatePicture : info.picture));
 }
 
-GtkWidget* LTopPanel::Button(const std::string& action) const {
-  auto found = buttons_.find(action);
-  return found == buttons_.end() ? nullptr : found->second.widget;
+LUButton* LTopPanel::Button(const std::string& action) const {
+  const auto found = buttons_.find(action);
+  return found == buttons_.end() ? nullptr : found->second.button;
+}
+
+UIHostArea* LTopPanel::HostOf(const LUButton* button) const {
+  const LDUIGroup* root = LDUIGroup::RootOf(button);
+  for (const auto& host : hosts_)
+    if (&host->Root() == root) return host.get();
+  return nullptr;
+}
+
+void LTopPanel::PopUpBelow(const std::string& action, GtkWidget* menu) const {
+  const LUButton* button = Button(action);
+  const UIHostArea* host = button ? HostOf(button) : nullptr;
+  if (!host) {
+    PopUpMenu(menu, nullptr);
+    return;
+  }
+  const Rect area = button->RectInHost();
+  PopUpMenuBelow(menu, host->Widget(),
+                 GdkRectangle{area.left, area.top, area.Width(), area.Height()});
 }
 
 }  // namespace zv

@@ -1,27 +1,39 @@
 // LTopPanel: the frame's top panel. Row one is the caption strip (login
-// button, tab strip with its new-tab button, menu and window buttons); row two the
-// navigation buttons, the address area, the speed group and the search
-// area; row three the tool row. Button pictures come from the skin; a press
-// on the caption strip outside the controls moves the frame and a double
-// click there maximises or restores it (the frame handles both).
-// The panel owns its widgets; the frame owns the panel.
-// Interface thread only.
+// button, tab strip with its new-tab button, menu and window buttons); row
+// two the navigation buttons, the address area, the speed group and the
+// search area; row three the tool row. The buttons, labels and the
+// separator are skinned toolkit controls in UIHostArea strips, so each
+// button shows its skin frames for hover, pressed and disabled; the tab
+// strip, the address box and the search box are GTK widgets between them.
+// A left press on the caption strip (the top 34 pixels) off the controls
+// and a double click there go to the caption handler (the frame moves, or
+// maximises/restores). The panel owns its widgets and control trees; the
+// frame owns the panel. Interface thread only.
 #pragma once
 
 #include <gtk/gtk.h>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/skin/skin_image.h"
 
 namespace zv {
 
+class LDUIBase;
+class LLoginButton;
+class LUButton;
+class UIHostArea;
+
 class LTopPanel {
  public:
   // What a button does when clicked: the frame's action by name.
-  using ActionSink = std::function<void(const std::string& action, GtkWidget* button)>;
+  using ActionSink = std::function<void(const std::string& action)>;
+  // A left press or double click on the caption strip off the controls.
+  using CaptionPress = std::function<void(const GdkEventButton* event)>;
 
   LTopPanel(GtkWidget* tabStrip, ActionSink sink);
   ~LTopPanel();
@@ -37,29 +49,41 @@ class LTopPanel {
   void SetFrameMaximized(bool maximized);
   void SetActionEnabled(const std::string& action, bool enabled);
   // Switches a two-picture button ("maximize" shows SysMax or SysRestore,
-  // "login" BtnLogin or BtnLogin2, "leftbar" BtnRightBar or BtnLeftBar).
+  // "leftbar" BtnRightBar or BtnLeftBar).
   void SetAlternatePicture(const std::string& action, bool alternate);
-  GtkWidget* Button(const std::string& action) const;
+  LUButton* Button(const std::string& action) const;
+  LLoginButton& LoginButton() const { return *login_; }
   // A handler of the part that owns the action, run instead of the sink.
   void SetActionHandler(const std::string& action, std::function<void()> handler);
+  void SetCaptionPressHandler(CaptionPress handler) { captionPress_ = std::move(handler); }
+  // Pops a GtkMenu up below the button of `action`.
+  void PopUpBelow(const std::string& action, GtkWidget* menu) const;
 
  private:
   struct ButtonInfo {
-    GtkWidget* widget = nullptr;
+    LUButton* button = nullptr;
     std::string picture;
     std::string alternatePicture;
   };
-  GtkWidget* MakeButton(const std::string& action, const std::string& picture,
-                        const std::string& alternate, const char* tip, const char* fallbackText);
-  void SetPicture(ButtonInfo& info, const std::string& picture);
+  using Controls = std::vector<std::unique_ptr<LDUIBase>>;
+
+  std::unique_ptr<LUButton> MakeButton(const std::string& action, const std::string& picture,
+                                       const std::string& alternate = {}, const char* tip = nullptr);
+  // A strip of controls in a host of its own, packed into `box`.
+  UIHostArea* AddStrip(GtkWidget* box, Controls controls, int spacing, bool atEnd = false);
+  void Clicked(const std::string& action);
+  void CaptionMessage(const UIHostArea& host, int x, int y, bool handled, const GdkEvent* event);
+  UIHostArea* HostOf(const LUButton* button) const;
   static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
+  static gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer self);
 
   ActionSink sink_;
+  CaptionPress captionPress_;
   GtkWidget* root_ = nullptr;
   GtkWidget* addressArea_ = nullptr;
   GtkWidget* searchArea_ = nullptr;
-  void Clicked(const std::string& action, GtkWidget* button);
-
+  std::vector<std::unique_ptr<UIHostArea>> hosts_;
+  LLoginButton* login_ = nullptr;
   std::map<std::string, ButtonInfo> buttons_;
   std::map<std::string, std::function<void()>> handlers_;
   bool maximized_ = false;

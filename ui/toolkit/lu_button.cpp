@@ -40,7 +40,9 @@ void LUButton::CutStrip(const ToolkitImage& strip, int frame_width, int frame_he
 }
 
 void LUButton::SetStrip(const ToolkitImage& strip, int frame_width, int frame_height) {
+  const Frame shown = current_frame_;
   CutStrip(strip, frame_width, frame_height);
+  ShowFrame(shown);
   Invalidate();
 }
 

@@ -40,7 +40,8 @@ class LUButton : public LDUIControlBase {
   virtual void OnRelease();
 
   void SetClickHandler(Handler handler) { click_handler_ = std::move(handler); }
-  // Replaces the frames from a new strip, keeping the button's size.
+  // Replaces the frames from a new strip, keeping the button's size and the
+  // look it shows (hover, pressed, ...) when the new strip has that frame.
   void SetStrip(const ToolkitImage& strip, int frame_width = 0, int frame_height = 0);
   // A disabled button shows its disabled frame (if any) and ignores the mouse.
   void SetEnabled(bool enabled);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/address/search_engine_list.h"
-#include "ui/skin/skin.h"
+#include "ui/toolkit/lu_button.h"
 
 namespace zv::address {
 
@@ -11,30 +11,6 @@ namespace {
 
 // Left edge of the list, measured from the box's left edge.
 constexpr int kListLeftOffset = -27;
-
-// The first (normal) frame of a skin button strip, or null when missing.
-GdkPixbuf* NormalFrame(const char* picture) {
-  skin::SkinImage image = skin::LoadSkinImage(picture);
-  if (!image) return nullptr;
-  const int height = image.height();
-  const int frames = std::clamp(height > 0 ? image.width() / height : 1, 1, 4);
-  return gdk_pixbuf_get_from_surface(image.surface(), 0, 0, image.width() / frames, height);
-}
-
-GtkWidget* SkinButton(const char* picture, const char* fallback_label, const char* tip) {
-  GtkWidget* button = gtk_button_new();
-  gtk_button_set_relief(GTK_BUTTON(button), GTK_RELIEF_NONE);
-  gtk_widget_set_can_focus(button, FALSE);
-  gtk_widget_set_tooltip_text(button, tip);
-  if (GdkPixbuf* frame = NormalFrame(picture)) {
-    gtk_button_set_image(GTK_BUTTON(button), gtk_image_new_from_pixbuf(frame));
-    gtk_button_set_always_show_image(GTK_BUTTON(button), TRUE);
-    g_object_unref(frame);
-  } else {
-    gtk_button_set_label(GTK_BUTTON(button), fallback_label);
-  }
-  return button;
-}
 
 std::size_t CharsToBytes(const std::string& text, int chars) {
   const char* end = g_utf8_offset_to_pointer(text.c_str(), chars);
@@ -61,27 +37,31 @@ LAddressBox::LAddressBox(records::ConfigDatabase& database, SearchEngineList& en
   gtk_entry_set_has_frame(entry_, FALSE);
   edit_keys_ = std::make_unique<EntryEditKeys>(entry_);
 
-  GtkWidget* drop = SkinButton("MainWindow/btn_thumb.png", "▾", "显示输入过的网址");
-  GtkWidget* go = SkinButton("MainWindow/btn_go.png", "转到", "转到");
+  // The drop-down and Go buttons: skinned toolkit buttons in a strip.
+  auto buttons = std::make_unique<LDUIGroup>(LDUISubGroup::Axis::kHorizontal, 2);
+  auto* drop = buttons->AddChild(std::make_unique<LUButton>(std::string("MainWindow/btn_thumb.png")));
+  drop->SetToolTipText("显示输入过的网址");
+  drop->SetClickHandler([this] { controller_.ToggleFullList(); });
+  auto* go = buttons->AddChild(std::make_unique<LUButton>(std::string("MainWindow/btn_go.png")));
+  go->SetToolTipText("转到");
+  go->SetClickHandler([this] {
+    FlushTextChange();
+    controller_.Go();
+  });
+  buttons->Resize(drop->Width() + 2 + go->Width(), std::max(drop->Height(), go->Height()));
+  buttons_ = std::make_unique<UIHostArea>(std::move(buttons));
+  // The list below the box is the open popup while typing: Go still goes,
+  // and the drop-down button toggles the list itself.
+  buttons_->SetKeepsPopupOnPress(true);
   gtk_box_pack_start(GTK_BOX(area_), icon_, FALSE, FALSE, 4);
   gtk_box_pack_start(GTK_BOX(area_), GTK_WIDGET(entry_), TRUE, TRUE, 0);
-  gtk_box_pack_start(GTK_BOX(area_), drop, FALSE, FALSE, 0);
-  gtk_box_pack_start(GTK_BOX(area_), go, FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(area_), buttons_->Widget(), FALSE, FALSE, 0);
   gtk_widget_show_all(area_);
 
   g_signal_connect(entry_, "changed", G_CALLBACK(OnChanged), this);
   g_signal_connect(entry_, "key-press-event", G_CALLBACK(OnKeyPress), this);
   g_signal_connect(entry_, "focus-in-event", G_CALLBACK(OnFocusIn), this);
   g_signal_connect(entry_, "focus-out-event", G_CALLBACK(OnFocusOut), this);
-  g_signal_connect_swapped(drop, "clicked", G_CALLBACK(+[](LAddressBox* self) {
-                             self->controller_.ToggleFullList();
-                           }),
-                           this);
-  g_signal_connect_swapped(go, "clicked", G_CALLBACK(+[](LAddressBox* self) {
-                             self->FlushTextChange();
-                             self->controller_.Go();
-                           }),
-                           this);
   list_.set_on_hot_row([this](int row) { controller_.OnHotRowChanged(row); });
   list_.set_on_activate([this](int row) { controller_.OnRowActivated(static_cast<std::size_t>(row)); });
 }
@@ -90,6 +70,7 @@ LAddressBox::~LAddressBox() {
   if (pending_change_) g_source_remove(pending_change_);
   g_signal_handlers_disconnect_by_data(entry_, this);
   edit_keys_.reset();
+  buttons_.reset();
   gtk_widget_destroy(area_);
   g_object_unref(area_);
   g_object_unref(entry_);

@@ -1,5 +1,5 @@
 // LAddressBox: the address bar of the top panel on screen. A site icon, the
-// edit box, the drop-down button and the Go button in one horizontal box,
+// edit box, and the skinned drop-down and Go buttons in one horizontal box,
 // with the pop-up list MyListWnd below it. The behaviour lives in
 // AddressBoxController; this class turns GTK signals into its calls and
 // implements the AddressBoxView it draws on.
@@ -26,6 +26,7 @@
 #include "core/address/address_box_view.h"
 #include "core/address/entry_edit_keys.h"
 #include "core/address/my_list_wnd.h"
+#include "ui/toolkit/ui_host_area.h"
 
 namespace zv::address {
 
@@ -74,6 +75,7 @@ private:
   GtkEntry* entry_ = nullptr;
   MyListWnd list_;
   std::unique_ptr<EntryEditKeys> edit_keys_;
+  std::unique_ptr<UIHostArea> buttons_;  // the drop-down and Go buttons
   AddressBoxController controller_;
   SearchEngineList& engines_;
   guint pending_change_ = 0;  // idle source of a typed change not yet run

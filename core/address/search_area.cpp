@@ -1,11 +1,14 @@
 #include "core/address/search_area.h"
 
 #include "core/address/address_text.h"
+#include "ui/toolkit/lu_blank.h"
+#include "ui/toolkit/lu_button.h"
 
 namespace zv::address {
 
 namespace {
 constexpr int kIconSize = 16;
+constexpr int kIconMargin = 3;  // room around the engine icon
 }  // namespace
 
 SearchArea::SearchArea(SearchEngineList& engines, OpenInNewTab open_in_new_tab,
@@ -15,35 +18,40 @@ SearchArea::SearchArea(SearchEngineList& engines, OpenInNewTab open_in_new_tab,
       icon_lookup_(std::move(icon_lookup)) {
   area_ = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
   g_object_ref_sink(area_);
-  engine_button_ = gtk_button_new();
-  g_object_ref(engine_button_);  // kept until the destructor
-  gtk_widget_set_name(engine_button_, "SearchEngineButton");
-  gtk_button_set_relief(GTK_BUTTON(engine_button_), GTK_RELIEF_NONE);
-  gtk_widget_set_can_focus(engine_button_, FALSE);
-  engine_image_ = gtk_image_new();
-  gtk_widget_set_size_request(engine_image_, kIconSize, kIconSize);
-  gtk_button_set_image(GTK_BUTTON(engine_button_), engine_image_);
-  gtk_button_set_always_show_image(GTK_BUTTON(engine_button_), TRUE);
-  gtk_box_pack_start(GTK_BOX(area_), engine_button_, FALSE, FALSE, 0);
+  auto group = std::make_unique<LDUIGroup>(LDUISubGroup::Axis::kHorizontal, 0);
+  group->AddChild(std::make_unique<LUBlank>(kIconMargin, kIconSize));
+  group->Resize(kIconSize + 2 * kIconMargin, kIconSize + 2 * kIconMargin);
+  engine_host_ = std::make_unique<UIHostArea>(std::move(group));
+  gtk_widget_set_name(engine_host_->Widget(), "SearchEngineButton");
+  gtk_box_pack_start(GTK_BOX(area_), engine_host_->Widget(), FALSE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(area_), edit_.widget(), TRUE, TRUE, 0);
   gtk_widget_show_all(area_);
 
   edit_.set_on_enter([this](const std::string& text) { Search(text); });
-  g_signal_connect_swapped(engine_button_, "clicked", G_CALLBACK(+[](SearchArea* self) {
-                             GtkWidget* menu = self->BuildEngineMenu();
-                             gtk_menu_popup_at_widget(GTK_MENU(menu), self->engine_button_,
-                                                      GDK_GRAVITY_SOUTH_WEST,
-                                                      GDK_GRAVITY_NORTH_WEST, nullptr);
-                           }),
-                           this);
   RefreshEngineIcon();
 }
 
 SearchArea::~SearchArea() {
-  g_signal_handlers_disconnect_by_data(engine_button_, this);
+  engine_host_.reset();
   gtk_widget_destroy(area_);
   g_object_unref(area_);
-  g_object_unref(engine_button_);
+}
+
+void SearchArea::ShowEngineMenu() {
+  // Below the button; anchored to the toplevel, as the host has no window
+  // of its own to rely on.
+  GtkWidget* host = engine_host_->Widget();
+  GtkWidget* toplevel = gtk_widget_get_toplevel(host);
+  const Rect button = engine_button_->RectInHost();
+  GdkRectangle below{button.left, button.top, button.Width(), button.Height()};
+  if (!gtk_widget_get_window(toplevel) ||
+      !gtk_widget_translate_coordinates(host, toplevel, below.x, below.y, &below.x, &below.y))
+    return;
+  GtkWidget* menu = BuildEngineMenu();
+  GdkEvent* trigger = gtk_get_current_event();
+  gtk_menu_popup_at_rect(GTK_MENU(menu), gtk_widget_get_window(toplevel), &below,
+                         GDK_GRAVITY_SOUTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
+  if (trigger) gdk_event_free(trigger);
 }
 
 void SearchArea::Search(const std::string& text) {
@@ -70,14 +78,21 @@ bool SearchArea::HandleCommand(int command_id) {
 
 void SearchArea::RefreshEngineIcon() {
   GdkPixbuf* icon = icon_lookup_ ? icon_lookup_(engines_.selected().url_template) : nullptr;
-  gtk_widget_set_tooltip_text(engine_button_, engines_.selected().name.c_str());
-  if (!icon) {
-    gtk_image_clear(GTK_IMAGE(engine_image_));
-    return;
+  ToolkitImage picture;
+  if (icon) {
+    GdkPixbuf* scaled = gdk_pixbuf_scale_simple(icon, kIconSize, kIconSize, GDK_INTERP_BILINEAR);
+    picture = ToolkitImage::Adopt(gdk_cairo_surface_create_from_pixbuf(scaled, 1, nullptr));
+    g_object_unref(scaled);
   }
-  GdkPixbuf* scaled = gdk_pixbuf_scale_simple(icon, kIconSize, kIconSize, GDK_INTERP_BILINEAR);
-  gtk_image_set_from_pixbuf(GTK_IMAGE(engine_image_), scaled);
-  g_object_unref(scaled);
+  // A new button with the icon as its every look, in the old one's place
+  // (the same size when the engine has no icon yet).
+  LDUIGroup& group = engine_host_->Root();
+  if (engine_button_) group.RemoveChild(engine_button_);
+  auto button = LUButton::FromImages(picture, picture, picture);
+  button->Resize(kIconSize, kIconSize);
+  button->SetToolTipText(engines_.selected().name);
+  button->SetClickHandler([this] { ShowEngineMenu(); });
+  engine_button_ = group.AddChild(std::move(button));
 }
 
 GtkWidget* SearchArea::BuildEngineMenu() {

@@ -1,7 +1,8 @@
-// SearchArea: the search side of the top panel: the engine button (the
-// selected engine's site icon, opening the engine menu) and the search box
-// LMyEdit. Enter in the box, and the panel's search button through
-// SearchNow(), search the box's text with the selected engine.
+// SearchArea: the search side of the top panel: the engine button (a
+// toolkit button showing the selected engine's site icon, dropping the
+// engine menu) and the search box LMyEdit. Enter in the box, and the
+// panel's search button through SearchNow(), search the box's text with
+// the selected engine.
 //
 // Selecting another engine (from the button's menu or the frame's search
 // menu through SelectEngine) moves the check mark, shows the new engine's
@@ -15,10 +16,13 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/address/l_my_edit.h"
 #include "core/address/search_engine_list.h"
+#include "ui/toolkit/lu_button.h"
+#include "ui/toolkit/ui_host_area.h"
 
 namespace zv::address {
 
@@ -35,7 +39,6 @@ public:
 
   GtkWidget* widget() const { return area_; }
   LMyEdit& edit() { return edit_; }
-  GtkWidget* engine_button() const { return engine_button_; }
 
   // Searches the box's whole text (nothing when it is empty).
   void SearchNow();
@@ -50,13 +53,15 @@ public:
 
 private:
   void Search(const std::string& text);
+  // Drops the engine menu below the engine button.
+  void ShowEngineMenu();
 
   SearchEngineList& engines_;
   OpenInNewTab open_in_new_tab_;
   IconLookup icon_lookup_;
   GtkWidget* area_ = nullptr;
-  GtkWidget* engine_button_ = nullptr;
-  GtkWidget* engine_image_ = nullptr;
+  std::unique_ptr<UIHostArea> engine_host_;
+  LUButton* engine_button_ = nullptr;  // owned by the host's tree
   LMyEdit edit_;
 };
 

@@ -102,7 +102,8 @@ gboolean UIHostArea::OnButton(GtkWidget*, GdkEventButton* event, gpointer self) 
     return TRUE;
   }
   LPopupWndManger& popups = LPopupWndManger::Instance();
-  if (event->type == GDK_BUTTON_PRESS && !host->is_popup_ && popups.Current()) {
+  if (event->type == GDK_BUTTON_PRESS && !host->is_popup_ && !host->keeps_popup_on_press_ &&
+      popups.Current()) {
     // The press that dismisses a popup does nothing else, so pressing a menu
     // button again closes its popup instead of opening it anew.
     popups.CloseCurrent();

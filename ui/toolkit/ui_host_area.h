@@ -3,7 +3,7 @@
 // tree when GTK asks, and resizes the root with the area. Owns the root group
 // and one reference on the widget; the widget may sit in any container.
 // A button press in a host that is not itself a popup, while a popup is
-// open, only closes that popup. Interface thread only.
+// open, only closes that popup (unless the host keeps popups on presses). Interface thread only.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -33,6 +33,10 @@ class UIHostArea : public IUIHost {
   void SetMessageObserver(MessageObserver observer) { observer_ = std::move(observer); }
   // Marks this host as the content of a popup, so its presses do not close it.
   void SetIsPopup(bool is_popup) { is_popup_ = is_popup; }
+  // Presses here reach the controls even while a popup is open, for controls
+  // that look after that popup themselves (the address box's buttons and its
+  // list).
+  void SetKeepsPopupOnPress(bool keeps) { keeps_popup_on_press_ = keeps; }
 
   void InvalidateHost(const Rect& rect) override;
   void RefreshHost() override;
@@ -51,6 +55,7 @@ class UIHostArea : public IUIHost {
   std::unique_ptr<LDUIGroup> root_;
   MessageObserver observer_;
   bool is_popup_ = false;
+  bool keeps_popup_on_press_ = false;
 };
 
 }  // namespace zv

@@ -67,11 +67,16 @@ bool CVantorApp::InitBrowser() {
   skin::OpenSkin(skin::DefaultSkinPath(ProgramFolder()));
 
   if (!OpenDatabase()) return false;
+  std::string cookie_error;
+  cookie_store_ = cookies::CookieStore::Open(
+      std::filesystem::path(config_folder_) / cookies::kCookieFileName, &cookie_error);
+  if (!cookie_store_) std::fprintf(stderr, "zorvage: cookies are not kept: %s\n", cookie_error.c_str());
 
   CMainFrame::Options options;
   options.onDestroyed = [this] { OnMainFrameDestroyed(); };
   options.database = &database_;
   options.configFolder = config_folder_;
+  options.cookieStore = cookie_store_.get();
   main_frame_ = std::make_unique<CMainFrame>(std::move(options));
   main_frame_->SetUpdateCheck(UpdateCheck);
   main_frame_marker_ = WindowClassMarker::Create(kMainWindowClass, main_frame_->Xid());
@@ -103,6 +108,7 @@ void CVantorApp::OnMainFrameDestroyed() {
 
 int CVantorApp::ExitInstance() {
   main_frame_.reset();
+  cookie_store_.reset();
   database_.Close();
   skin::CloseSkin();
   return exit_status_;

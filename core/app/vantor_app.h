@@ -5,13 +5,14 @@
 // loop until that window closes, then shuts down in order: the window's
 // class marker goes, the alarm clock is signalled when this was the last
 // browser window, then the database and the skin package are closed. Owns the
-// configuration database connection and the main window. Interface thread
-// only.
+// configuration database connection, the cookie store and the main window.
+// Interface thread only.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "core/cookies/cookie_store.h"
 #include "core/frame/main_frame.h"
 #include "core/records/config_database.h"
 #include "platform/window_class_marker.h"
@@ -45,6 +46,8 @@ private:
   std::string start_url_ = kDefaultStartUrl;
   std::string config_folder_;
   records::ConfigDatabase database_;
+  // The pages' persistent cookies; none when the file cannot be opened.
+  std::unique_ptr<cookies::CookieStore> cookie_store_;
   std::unique_ptr<CMainFrame> main_frame_;
   // Tells other processes (the alarm clock, other browsers) that this
   // process has a main window; dropped as soon as the window is gone.

@@ -133,6 +133,7 @@ CMainFrame::CMainFrame(Options options) : options_(std::move(options)) {
   hooks.frame = bridge_.get();
   hooks.records = records_.get();
   hooks.favicons = favicons_.get();
+  hooks.cookie_store = options_.cookieStore;
   client_ = std::make_unique<tabs::CMDIClient>(hooks);
   bridge_->Attach(client_.get());
   SetTabClient(bridge_.get());
@@ -318,7 +319,7 @@ void CMainFrame::ShowMainSubmenu(int index, const std::string& anchorAction) {
     // the login item.
     MenuItem name;
     name.command = cmd::kAccountName;
-    name.text = accountName_.empty() ? std::to_string(userId_) : accountName_;
+    name.text = accountName_.empty() ? std::to_string(accountPictures_.CurrentUserId()) : accountName_;
     MenuItem member;
     member.command = cmd::kMemberCentre;
     MenuItem logout;
@@ -437,14 +438,14 @@ void CMainFrame::HandleSuiteMessage(const SuiteMessage& message, SuiteSender sen
 
 void CMainFrame::ApplyLoginState(bool loggedIn, std::uint32_t userId) {
   loggedIn_ = loggedIn;
-  userId_ = loggedIn ? userId : 0;
-  accountPictures_.SetCurrentUserId(userId_);
+  if (!loggedIn) userId = 0;
+  accountPictures_.SetCurrentUserId(userId);
   topPanel_->SetAlternatePicture("login", loggedIn);
-  topPanel_->LoginButton().SetHead(loggedIn ? accountPictures_.PictureForAccount(userId_)
+  topPanel_->LoginButton().SetHead(loggedIn ? accountPictures_.PictureForAccount(userId)
                                             : accountPictures_.DefaultHead());
   // Pages forget the account: its user-name and user-id cookies are emptied.
   if (!loggedIn && client_) client_->BroadcastCookies(LogoutCookieText(ProductCookieDomain()));
-  for (const LoginHook& hook : loginHooks_) hook(loggedIn_, userId_);
+  for (const LoginHook& hook : loginHooks_) hook(loggedIn_, userId);
 }
 
 void CMainFrame::ToggleMaximized() {

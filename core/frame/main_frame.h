@@ -29,6 +29,10 @@ class CMDIClient;
 class FaviconCache;
 }  // namespace zv::tabs
 
+namespace zv::cookies {
+class CookieStore;
+}  // namespace zv::cookies
+
 namespace zv::records {
 class ConfigDatabase;
 class BrowsingRecords;
@@ -57,6 +61,9 @@ class CMainFrame {
     // The configuration folder; with it the tabs and the address bar show
     // site icons kept in its "Favicon" folder.
     std::string configFolder;
+    // Where the pages' persistent cookies are kept and shared between page
+    // hosts; without it they live only as long as each page host.
+    cookies::CookieStore* cookieStore = nullptr;
   };
 
   explicit CMainFrame(Options options);
@@ -183,7 +190,6 @@ class CMainFrame {
   std::optional<WindowPosition> fullScreen_;  // placement from before full screen
   bool closing_ = false;
   bool loggedIn_ = false;
-  std::uint32_t userId_ = 0;
   std::string accountName_;
   AccountPictures accountPictures_;
   guint secondTimer_ = 0;

@@ -55,6 +55,9 @@ std::optional<CookieLine> ParseLine(std::string_view line) {
   }
   if (!domain.empty() && domain.front() == '.') domain.erase(0, 1);
   if (cookie.empty() || !IsPlainHostName(domain)) return std::nullopt;
+  // A domain cookie, like those the site sets for itself: it reaches every
+  // host of the domain and replaces the site's cookie of the same name.
+  cookie.append("; domain=").append(domain);
   return CookieLine{cookie, domain, "http://" + domain};
 }
 

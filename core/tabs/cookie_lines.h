@@ -13,7 +13,8 @@
 namespace zv::tabs {
 
 struct CookieLine {
-  // "name=value" followed by "; path=..." parts, as a Set-Cookie header value.
+  // "name=value", any "; path=..." parts and "; domain=<domain>", as a
+  // Set-Cookie header value: a cookie for the whole domain.
   std::string cookie;
   // The domain without a leading dot.
   std::string domain;

@@ -8,8 +8,9 @@ namespace {
 TEST(CookieLines, ParsesCookiePathAndDomain) {
   auto lines = ParseCookieLines("sid=abc; path=/; domain=.game.example.com\nuid=7;Path=/u;DOMAIN=a.com;\n");
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], (CookieLine{"sid=abc; path=/", "game.example.com", "http://game.example.com"}));
-  EXPECT_EQ(lines[1], (CookieLine{"uid=7; Path=/u", "a.com", "http://a.com"}));
+  EXPECT_EQ(lines[0], (CookieLine{"sid=abc; path=/; domain=game.example.com", "game.example.com",
+                                  "http://game.example.com"}));
+  EXPECT_EQ(lines[1], (CookieLine{"uid=7; Path=/u; domain=a.com", "a.com", "http://a.com"}));
 }
 
 TEST(CookieLines, SkipsWhatCannotBeSet) {

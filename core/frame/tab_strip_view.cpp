@@ -55,7 +55,8 @@ TabStripView::TabStripView(TabStripModel& model, Handlers handlers)
   g_object_ref_sink(area_);
   gtk_widget_set_hexpand(area_, TRUE);
   gtk_widget_add_events(area_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
-                                   GDK_POINTER_MOTION_MASK);
+                                   GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK);
+  g_signal_connect(area_, "leave-notify-event", G_CALLBACK(OnLeave), this);
   g_signal_connect(area_, "draw", G_CALLBACK(OnDraw), this);
   g_signal_connect(area_, "size-allocate", G_CALLBACK(OnSizeAllocate), this);
   g_signal_connect(area_, "button-press-event", G_CALLBACK(OnButtonPress), this);
@@ -171,7 +172,9 @@ gboolean TabStripView::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
       cairo_save(cr);
       cairo_rectangle(cr, add.x, add.y, add.width, add.height);
       cairo_clip(cr);
-      cairo_set_source_surface(cr, self->addButton_.surface(), add.x, add.y);
+      // The strip's frame for the button's look, when the strip has it.
+      const int frame = std::min(self->addLook_, self->addButton_.width() / add.width - 1);
+      cairo_set_source_surface(cr, self->addButton_.surface(), add.x - frame * add.width, add.y);
       cairo_paint(cr);
       cairo_restore(cr);
     } else {
@@ -207,6 +210,7 @@ gboolean TabStripView::OnButtonPress(GtkWidget* widget, GdkEventButton* event, g
   if (event->type != GDK_BUTTON_PRESS) return tab || onAdd;
   if (!tab) {
     if (event->button == GDK_BUTTON_PRIMARY && onAdd) {
+      self->SetAddLook(kAddPressed);
       if (self->handlers_.newTab) self->handlers_.newTab();
       return TRUE;
     }
@@ -233,8 +237,15 @@ gboolean TabStripView::OnButtonPress(GtkWidget* widget, GdkEventButton* event, g
   return TRUE;
 }
 
-gboolean TabStripView::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
+gboolean TabStripView::OnMotion(GtkWidget* widget, GdkEventMotion* event, gpointer data) {
   auto* self = static_cast<TabStripView*>(data);
+  const GdkRectangle add = self->AddButtonRect(gtk_widget_get_allocated_height(widget));
+  const bool onAdd = event->x >= add.x && event->x < add.x + add.width && event->y >= add.y &&
+                     event->y < add.y + add.height;
+  if (!onAdd)
+    self->SetAddLook(kAddNormal);
+  else if (self->addLook_ == kAddNormal)
+    self->SetAddLook(kAddHover);
   if (!self->pressed_ || !(event->state & GDK_BUTTON1_MASK)) return FALSE;
   const int dx = static_cast<int>(std::lround(event->x - self->pressX_));
   if (!self->dragMoved_) {
@@ -246,8 +257,20 @@ gboolean TabStripView::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data
   return TRUE;
 }
 
+gboolean TabStripView::OnLeave(GtkWidget*, GdkEventCrossing*, gpointer data) {
+  static_cast<TabStripView*>(data)->SetAddLook(kAddNormal);
+  return FALSE;
+}
+
+void TabStripView::SetAddLook(int look) {
+  if (look == addLook_) return;
+  addLook_ = look;
+  gtk_widget_queue_draw(area_);
+}
+
 gboolean TabStripView::OnButtonRelease(GtkWidget*, GdkEventButton* event, gpointer data) {
   auto* self = static_cast<TabStripView*>(data);
+  if (self->addLook_ == kAddPressed) self->SetAddLook(kAddHover);
   if (event->button != GDK_BUTTON_PRIMARY || !self->pressed_) return FALSE;
   self->pressed_.reset();
   if (self->dragMoved_) self->model_.EndDrag();

@@ -1,7 +1,7 @@
 // TabStripView: draws the tab buttons of a TabStripModel from the skin
 // ("TabSelect.png", "TabUnselect.png", "TabClose.png", "TabLocked.png",
 // default icon "Favicon/newpage.ico"), followed by the new-tab button
-// ("TabAdd.png"); a tab with a site icon shows that instead of the default
+// ("TabAdd.png", with its hover and pressed looks); a tab with a site icon shows that instead of the default
 // icon. It turns mouse input into strip actions: activate, close
 // mark, drag to reorder, right-click menu, new tab.
 // The view observes the model and owns only its GTK drawing area.
@@ -43,6 +43,10 @@ class TabStripView : public TabStripObserver {
   static gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer self);
   static gboolean OnButtonRelease(GtkWidget* widget, GdkEventButton* event, gpointer self);
   static gboolean OnMotion(GtkWidget* widget, GdkEventMotion* event, gpointer self);
+  static gboolean OnLeave(GtkWidget* widget, GdkEventCrossing* event, gpointer self);
+  // The new-tab button's look: a frame of its strip.
+  enum AddLook : int { kAddNormal = 0, kAddHover = 1, kAddPressed = 2 };
+  void SetAddLook(int look);
 
   void DrawButton(cairo_t* cr, const TabStripModel::Button& button, int height) const;
   // The close (or lock) mark's rectangle inside a button.
@@ -55,6 +59,7 @@ class TabStripView : public TabStripObserver {
   GtkWidget* area_ = nullptr;
   skin::SkinImage selected_, unselected_, closeMark_, lockedMark_, defaultIcon_, addButton_;
   std::optional<TabId> pressed_;
+  int addLook_ = kAddNormal;
   double pressX_ = 0;
   bool dragMoved_ = false;
 };

@@ -128,6 +128,14 @@ TEST_F(TopPanelTest, SkinnedButtonsShowTheirHoverLook) {
   }));
   test::MovePointer(x_.display(), kScreenWidth / 2, kScreenHeight / 2);
   EXPECT_TRUE(test::WaitUntil([&] { return ShareChanged(Capture(close), normal) == 0; }));
+
+  // The new-tab button right after the one tab (login strip 34, tab 236).
+  const test::Rect add{34 + 236, 4, 26, 26};
+  const test::ScreenImage addNormal = Settled(add);
+  test::MovePointer(x_.display(), add.x + add.width / 2, add.y + add.height / 2);
+  EXPECT_TRUE(test::WaitUntil([&] { return ShareChanged(Capture(add), addNormal) > 0.1; }));
+  test::MovePointer(x_.display(), kScreenWidth / 2, kScreenHeight / 2);
+  EXPECT_TRUE(test::WaitUntil([&] { return ShareChanged(Capture(add), addNormal) == 0; }));
 }
 
 TEST_F(TopPanelTest, DoubleClickOnTheCaptionOffTheControlsRestoresAndMaximises) {

@@ -135,6 +135,8 @@ CMainFrame::CMainFrame(Options options) : options_(std::move(options)) {
   hooks.favicons = favicons_.get();
   hooks.cookie_store = options_.cookieStore;
   client_ = std::make_unique<tabs::CMDIClient>(hooks);
+  // New tabs take a page host that is already running.
+  client_->KeepSparePage(true);
   bridge_->Attach(client_.get());
   SetTabClient(bridge_.get());
 
@@ -504,6 +506,8 @@ bool CMainFrame::RequestClose() {
   StopTimers();
   if (fullScreen_) MyTopTip::Instance().Hide();
   FrameSettings::SavePosition(CurrentPlacement());
+  gtk_widget_hide(window_);
+  if (client_) client_->LetStartingPageHostsArrive();
   gtk_widget_destroy(window_);
   return true;
 }

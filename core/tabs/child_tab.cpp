@@ -19,6 +19,9 @@ CChildTab::CChildTab(CChildFrame* owner, MessageHandler on_message, std::functio
   root_ = gtk_stack_new();
   g_object_ref_sink(root_);
   socket_ = gtk_socket_new();
+  // Held: the frame's window may destroy the widgets (and drop the stack's
+  // references to them) before this object goes.
+  g_object_ref_sink(socket_);
   gtk_widget_set_can_focus(socket_, TRUE);
   g_signal_connect(socket_, "plug-removed", G_CALLBACK(OnPlugRemoved), this);
   gtk_stack_add_named(GTK_STACK(root_), socket_, kSocketPage);
@@ -46,6 +49,7 @@ CChildTab::~CChildTab() {
   // host then ends that page.
   gtk_widget_destroy(root_);
   g_object_unref(root_);
+  if (socket_) g_object_unref(socket_);
   if (snapshot_) cairo_surface_destroy(snapshot_);
 }
 
@@ -86,6 +90,7 @@ int CChildTab::OnPlugRemoved(GtkWidget*, CChildTab* self) {
   // The page host ended (or was killed) while the tab lives: keep the
   // socket and offer to bring the page back.
   self->ShowPageGone(true);
+  if (self->on_page_gone_) self->on_page_gone_();
   return TRUE;
 }
 

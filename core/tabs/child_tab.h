@@ -42,7 +42,13 @@ public:
   CChildTab& operator=(const CChildTab&) = delete;
 
   GtkWidget* widget() const { return root_; }
+  // No owner: a spare tab window whose page waits for the next tab.
   CChildFrame* owner() const { return owner_; }
+  void set_owner(CChildFrame* owner) { owner_ = owner; }
+  // Set while the page host must still be told to read its start text
+  // (CD_START_PAGE): a spare taken by a tab before its page was ready.
+  bool awaits_start() const { return awaits_start_; }
+  void set_awaits_start(bool awaits) { awaits_start_ = awaits; }
   bool is_placeholder() const { return socket_ == nullptr; }
 
   // Realizes the socket (the client area must be in a realized window)
@@ -62,6 +68,7 @@ public:
   // The start block stays until the page reports ready.
   void set_start_block(std::unique_ptr<TabBlock> block) { start_block_ = std::move(block); }
   void ReleaseStartBlock() { start_block_.reset(); }
+  bool has_start_block() const { return start_block_ != nullptr; }
 
   CChildTab* replaced_tab() const { return replaced_; }
   void forget_replaced_tab() { replaced_ = nullptr; }
@@ -71,6 +78,8 @@ public:
   // The page host is gone: show the notice with its reload button, or the
   // page again after a reload.
   void ShowPageGone(bool gone);
+  // Runs (inside GTK's signal handler) when the page host's window goes.
+  void set_on_page_gone(std::function<void()> handler) { on_page_gone_ = std::move(handler); }
 
 private:
   static int OnPlugRemoved(GtkWidget* socket, CChildTab* self);
@@ -81,12 +90,14 @@ private:
   GtkWidget* socket_ = nullptr;
   MessageHandler on_message_;
   std::function<void(CChildTab*)> on_reload_;
+  std::function<void()> on_page_gone_;
   std::unique_ptr<msg::WindowMessageEndpoint> endpoint_;
   std::unique_ptr<TabBlock> start_block_;
   std::uint64_t window_id_ = 0;
   std::uint64_t page_window_ = 0;
   pid_t page_pid_ = 0;
   bool page_gone_ = false;
+  bool awaits_start_ = false;
   CChildTab* replaced_ = nullptr;
   cairo_surface_t* snapshot_ = nullptr;
 };

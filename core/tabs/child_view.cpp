@@ -34,6 +34,7 @@ CChildView::CChildView(WebKitWebContext* context, WebKitWebView* related, Events
 }
 
 CChildView::~CChildView() {
+  if (process_starter_) g_object_unref(process_starter_);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_object_unref(view_);
@@ -43,7 +44,13 @@ GtkWidget* CChildView::widget() const { return GTK_WIDGET(view_); }
 
 std::uint64_t CChildView::page_id() const { return webkit_web_view_get_page_id(view_); }
 
-void CChildView::Navigate(const std::string& url) { webkit_web_view_load_uri(view_, url.c_str()); }
+void CChildView::Navigate(const std::string& url) {
+  webkit_web_view_load_uri(view_, url.c_str());
+  if (process_starter_) {
+    g_object_unref(process_starter_);
+    process_starter_ = nullptr;
+  }
+}
 void CChildView::GoBack() { webkit_web_view_go_back(view_); }
 void CChildView::GoForward() { webkit_web_view_go_forward(view_); }
 void CChildView::Refresh() { webkit_web_view_reload(view_); }
@@ -59,6 +66,19 @@ void CChildView::SetMuted(bool muted) { webkit_web_view_set_is_muted(view_, mute
 void CChildView::SetVisible(bool visible) { gtk_widget_set_visible(GTK_WIDGET(view_), visible); }
 
 void CChildView::TerminateWebProcess() { webkit_web_view_terminate_web_process(view_); }
+
+void CChildView::StartWebProcess() {
+  if (process_starter_) return;
+  // A view related to this one shares its web process, so WebKit starts
+  // that process as soon as the related view exists. Loading a blank page
+  // instead would leave a history entry to go back to, and a web process
+  // that WebKit may swap for another on the first real navigation.
+  process_starter_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", view_, nullptr));
+  g_object_ref_sink(process_starter_);
+  // A little page in the related view sets up the web process's engine,
+  // fonts and layout, so the first real page does not wait for that.
+  webkit_web_view_load_html(process_starter_, "<p>Zorvage</p>", nullptr);
+}
 
 void CChildView::OnLoadChanged(WebKitWebView* view, int event, CChildView* self) {
   const char* uri = webkit_web_view_get_uri(view);

@@ -57,6 +57,9 @@ public:
   void SetVisible(bool visible);
   // Ends the page's web process at once (a page that no longer answers).
   void TerminateWebProcess();
+  // Starts the view's web process before there is anything to load, so
+  // the first navigation finds it running. Nothing enters the history.
+  void StartWebProcess();
 
   // Hardware acceleration for new views: "never" draws in software, which
   // on machines without a GPU costs far less CPU and memory.
@@ -77,6 +80,8 @@ private:
   static inline bool acceleration_never_ = true;
 
   WebKitWebView* view_ = nullptr;
+  // Held from StartWebProcess until the first navigation.
+  WebKitWebView* process_starter_ = nullptr;
   Events events_;
   std::int32_t zoom_percent_ = 100;
   std::string status_text_;

@@ -101,11 +101,22 @@ bool CChildWnd::Create() {
 }
 
 void CChildWnd::Start(bool read_start_block) {
-  if (read_start_block) {
-    // A block that is missing or holds no text leaves an empty page.
-    if (std::unique_ptr<TabBlock> block = TabBlock::Open(tab_window_)) ApplyStartText(block->ReadText());
-  }
+  if (read_start_block) ApplyStartBlock();
   SendToTab(TabCode::kPageReady);
+}
+
+void CChildWnd::ApplyStartBlock() {
+  std::unique_ptr<TabBlock> block = TabBlock::Open(tab_window_);
+  std::string text = block ? block->ReadText() : std::string();
+  awaiting_start_ = text.empty();
+  if (!awaiting_start_) {
+    ApplyStartText(text);
+    return;
+  }
+  // A block that is missing or holds no text leaves an empty page, whose
+  // tab may still hand it a start text: the spare the browser keeps ready
+  // for its next tab. Its web process starts now rather than then.
+  view_->StartWebProcess();
 }
 
 void CChildWnd::ApplyStartText(const std::string& text) {
@@ -172,6 +183,14 @@ void CChildWnd::HandleTabCode(TabCode code, ByteView payload) {
           const char* uri = webkit_web_view_get_uri(view_->web_view());
           if (uri && IsProductSiteAddress(uri)) view_->Refresh();
         });
+      }
+      break;
+    case TabCode::kStartPage:
+      // Only once, and only for a page that started without start text.
+      if (awaiting_start_) {
+        // A web process lost while the page waited starts again with it.
+        ShowNotice(false);
+        ApplyStartBlock();
       }
       break;
     case TabCode::kCookiesChangedElsewhere:

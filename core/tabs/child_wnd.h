@@ -43,7 +43,9 @@ public:
   // window cannot take it (then the page ends at once).
   bool Create();
   // The first page of a host: reads the start block, sets its cookies and
-  // navigates; then reports ready. A pop-up only reports ready.
+  // navigates; then reports ready. A pop-up only reports ready. A first
+  // page without start text (a spare kept ready for the next tab) starts
+  // its web process and takes a start text later with CD_START_PAGE.
   void Start(bool read_start_block);
 
   // A message the tab does not answer.
@@ -65,6 +67,7 @@ private:
   void SendToTab(TabCode code, const Bytes& payload = {});
   void SetCookies(const std::string& lines, std::function<void()> then);
   void ApplyStartText(const std::string& text);
+  void ApplyStartBlock();
   WebKitWebView* OpenPopup();
   void OnHungChanged(bool hung);
   void ShowNotice(bool show);
@@ -85,6 +88,7 @@ private:
   std::unique_ptr<CChildView> view_;
   std::unique_ptr<msg::WindowMessageEndpoint> endpoint_;
   std::unique_ptr<HangWatchdog> watchdog_;
+  bool awaiting_start_ = false;
   bool closing_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

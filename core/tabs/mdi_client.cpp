@@ -13,6 +13,7 @@
 #include "core/tabs/address_rules.h"
 #include "core/tabs/child_tab.h"
 #include "core/tabs/favicon_cache.h"
+#include "core/tabs/spare_page.h"
 #include "platform/launch.h"
 #include "platform/window_messages.h"
 
@@ -22,6 +23,9 @@ namespace {
 bool LaunchThisProgram(std::uint64_t tab_window) {
   return LaunchProgram(std::nullopt, std::to_string(tab_window));
 }
+
+// How long closing waits for page hosts that are still starting.
+constexpr std::chrono::seconds kStartingPageHostWait{5};
 
 // Runs `work` once the current message handler has returned.
 void Later(std::function<void()> work) {
@@ -48,6 +52,7 @@ CMDIClient::CMDIClient(Hooks hooks, PageHostLauncher launcher)
 }
 
 CMDIClient::~CMDIClient() {
+  spare_.reset();
   windows_.clear();
   gtk_widget_destroy(stack_);
   g_object_unref(stack_);
@@ -85,6 +90,81 @@ bool CMDIClient::StartPageHost(CChildTab* window, const std::string& start_text)
   return launcher_(window->window_id());
 }
 
+void CMDIClient::KeepSparePage(bool on) {
+  if (!on) {
+    spare_.reset();
+    return;
+  }
+  if (!spare_)
+    spare_ = std::make_unique<SparePage>([this] { return NewSpareWindow(); }, [this](std::uint64_t id) {
+      return launcher_(id);
+    });
+}
+
+void CMDIClient::LetStartingPageHostsArrive() {
+  if (spare_) spare_->Stop();
+  auto starting = [](const CChildTab* window) {
+    return window && window->has_start_block() && !window->page_window() && !window->page_gone();
+  };
+  auto any_starting = [&] {
+    if (spare_ && spare_->window() && !spare_->window()->page_window() && !spare_->window()->page_gone()) return true;
+    for (const auto& [raw, window] : windows_)
+      if (starting(raw)) return true;
+    return false;
+  };
+  auto deadline = std::chrono::steady_clock::now() + kStartingPageHostWait;
+  while (any_starting() && std::chrono::steady_clock::now() < deadline) {
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(10000);
+  }
+}
+
+std::uint64_t CMDIClient::SpareWindowId() const {
+  return spare_ && spare_->window() ? spare_->window()->window_id() : 0;
+}
+
+std::unique_ptr<CChildTab> CMDIClient::NewSpareWindow() {
+  auto window = std::make_unique<CChildTab>(
+      nullptr, [this](CChildTab* tab, const msg::WindowMessage& message) { return OnTabMessage(tab, message); },
+      [this](CChildTab* tab) { ReloadGonePage(tab); });
+  gtk_container_add(GTK_CONTAINER(stack_), window->widget());
+  window->Realize();
+  return window;
+}
+
+CChildTab* CMDIClient::AdoptSpare(CChildFrame* record) {
+  std::unique_ptr<CChildTab> window = spare_ ? spare_->Take() : nullptr;
+  if (!window) return nullptr;
+  spare_->Schedule(SparePage::kAfterTaken);
+  window->set_owner(record);
+  CChildTab* raw = window.get();
+  windows_.emplace(raw, std::move(window));
+  return raw;
+}
+
+void CMDIClient::StartAdoptedPage(CChildTab* window) {
+  CChildFrame* tab = window->owner();
+  if (!window->has_start_block()) window->set_start_block(TabBlock::CreateWithText(window->window_id(), tab->start_text()));
+  // A spare that has not reported ready yet is told when it does.
+  if (!window->page_window()) return;
+  window->set_awaits_start(false);
+  if (SendToPage(tab, TabCode::kStartPage)) {
+    OnPageReady(window, tab);
+  } else {
+    StartInNewPageHost(tab);
+  }
+}
+
+// The spare's host did not take its start text: the tab gets a page host
+// of its own as if there had been no spare.
+void CMDIClient::StartInNewPageHost(CChildFrame* tab) {
+  CChildTab* old_window = tab->tab_window();
+  CChildTab* window = NewPageWindow(tab);
+  tab->set_tab_window(window);
+  if (tab == tabs_.active()) ShowWindow(window, true);
+  DestroyWindow(old_window);
+  StartPageHost(window, tab->start_text());
+}
+
 CChildFrame* CMDIClient::OpenTab(const std::string& address, const std::string& form_text) {
   return CreateTab(std::make_unique<CChildFrame>(address, form_text, cookie_text_), nullptr);
 }
@@ -95,13 +175,20 @@ CChildFrame* CMDIClient::OpenBlankTabNextTo(const CChildFrame* tab) {
 
 CChildFrame* CMDIClient::CreateTab(std::unique_ptr<CChildFrame> owned, const CChildFrame* replaced) {
   CChildFrame* tab = tabs_.Append(std::move(owned));
-  CChildTab* window = NewPageWindow(tab);
+  bool has_page = !tab->address().empty();
+  // A tab waiting for a pop-up gets its page from the opener's host.
+  CChildTab* window = has_page ? AdoptSpare(tab) : nullptr;
+  bool adopted = window != nullptr;
+  if (!window) window = NewPageWindow(tab);
   tab->set_tab_window(window);
-  if (!tab->address().empty()) hooks_.frame->NavigationReported(tab->address());
+  if (has_page) hooks_.frame->NavigationReported(tab->address());
   hooks_.frame->SetWindowText(tab->title());
   hooks_.frame->TabButtonAdded(tab, replaced);
   Activate(tab);
-  if (!tab->address().empty()) StartPageHost(window, tab->start_text());
+  if (adopted)
+    StartAdoptedPage(window);
+  else if (has_page)
+    StartPageHost(window, tab->start_text());
   return tab;
 }
 
@@ -227,8 +314,18 @@ void CMDIClient::ApplyRecognition(CChildFrame* tab, RecognitionKind kind, const 
 
 // --- messages from pages ---------------------------------------------------
 
+std::int64_t CMDIClient::OnSpareMessage(CChildTab* window, const msg::WindowMessage& message) {
+  // A spare's page says only that it is ready; the rest waits for its tab.
+  if (message.message != msg::kWmCopyData || message.copydata_code != static_cast<std::uint32_t>(TabCode::kPageReady) ||
+      !message.payload.empty() || window->page_window())
+    return 0;
+  window->set_page(message.wparam, message.sender_pid);
+  return 1;
+}
+
 std::int64_t CMDIClient::OnTabMessage(CChildTab* window, const msg::WindowMessage& message) {
   CChildFrame* tab = window->owner();
+  if (!tab) return OnSpareMessage(window, message);
   // A tab that left the list gets nothing more done for it.
   if (!tabs_.Contains(tab)) return 0;
   bool from_page = window->page_pid() != 0 && message.sender_pid == window->page_pid();
@@ -251,6 +348,16 @@ std::int64_t CMDIClient::OnTabMessage(CChildTab* window, const msg::WindowMessag
   if (code == TabCode::kPageReady) {
     // The page window introduces itself; later messages must come from it.
     window->set_page(message.wparam, message.sender_pid);
+    if (window->awaits_start()) {
+      // A spare taken before it was ready: give it its start text once
+      // this message has been answered.
+      Later([this, window, tab] {
+        auto found = windows_.find(window);
+        if (found != windows_.end() && tabs_.Contains(tab) && window->owner() == tab && window->awaits_start())
+          StartAdoptedPage(window);
+      });
+      return 1;
+    }
   } else if (!from_page || message.wparam != window->page_window()) {
     return 0;
   }
@@ -279,6 +386,8 @@ void CMDIClient::HandlePageCode(CChildTab* window, CChildFrame* tab, TabCode cod
       }
       break;
     case TabCode::kDocumentComplete:
+      // A page has been shown: time for a spare page host, once idle.
+      if (spare_) spare_->Schedule(SparePage::kAfterPageComplete);
       hooks_.frame->DocumentComplete(tab);
       UpdateIcon(tab, true);
       if (tab->platform_name().empty() && tab->game_name().empty() && IsProductSiteAddress(tab->address()))
@@ -401,8 +510,11 @@ void CMDIClient::OnCookiesChanged(CChildTab* window, ByteView payload) {
   // Every other page host hears it once, through any one of its tabs.
   Bytes forward = cookies::EncodeCookieChanges(stored);
   std::set<pid_t> told{window->page_pid()};
-  for (std::size_t i = 0; i < tabs_.size(); ++i) {
-    CChildTab* other = PageWindowOf(tabs_.at(i));
+  std::vector<CChildTab*> others;
+  for (std::size_t i = 0; i < tabs_.size(); ++i) others.push_back(PageWindowOf(tabs_.at(i)));
+  // The spare's host serves the next tab: its jar must be current too.
+  if (spare_) others.push_back(spare_->window());
+  for (CChildTab* other : others) {
     if (!other || !other->page_window() || !told.insert(other->page_pid()).second) continue;
     msg::PostWindowMessage(other->page_window(),
                            msg::WindowMessage::CopyData(static_cast<std::uint32_t>(TabCode::kCookiesChangedElsewhere),

@@ -38,6 +38,7 @@ namespace zv::tabs {
 
 class CChildTab;
 class FaviconCache;
+class SparePage;
 
 class CMDIClient {
 public:
@@ -79,6 +80,16 @@ public:
   void BroadcastCookies(const std::string& cookie_text);
   // "页面同步": hidden tabs keep their pages running.
   void SetBackgroundRunning(bool on);
+  // Keeps one page host ready for the next tab once a page has been shown
+  // (see SparePage); off by default.
+  void KeepSparePage(bool on);
+  // The spare's tab window id; 0 when there is no spare.
+  std::uint64_t SpareWindowId() const;
+  // Before the client area goes: waits (running the loop, a few seconds
+  // at most) until every page host already started has found its tab
+  // window, and makes no new spare. A page host that finds its window
+  // gone takes its argument for an address and opens a browser.
+  void LetStartingPageHostsArrive();
   bool background_running() const { return background_running_; }
 
   // A page recognition answer for `tab` (see RecognitionHook).
@@ -99,7 +110,12 @@ public:
 private:
   CChildFrame* CreateTab(std::unique_ptr<CChildFrame> record, const CChildFrame* replaced);
   CChildTab* NewPageWindow(CChildFrame* record);
+  std::unique_ptr<CChildTab> NewSpareWindow();
+  CChildTab* AdoptSpare(CChildFrame* record);
   bool StartPageHost(CChildTab* window, const std::string& start_text);
+  void StartAdoptedPage(CChildTab* window);
+  void StartInNewPageHost(CChildFrame* tab);
+  std::int64_t OnSpareMessage(CChildTab* window, const msg::WindowMessage& message);
   void DestroyRecord(std::unique_ptr<CChildFrame> record);
   void DestroyWindow(CChildTab* window);
   void ShowWindow(CChildTab* window, bool shown);
@@ -126,6 +142,7 @@ private:
   GtkWidget* stack_ = nullptr;
   TabList tabs_;
   std::map<CChildTab*, std::unique_ptr<CChildTab>> windows_;
+  std::unique_ptr<SparePage> spare_;
   std::string cookie_text_;
   bool background_running_ = false;
 };

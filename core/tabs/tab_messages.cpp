@@ -35,6 +35,7 @@ constexpr std::array kTabMessages{
     MessageDefinition{3040, "CD_VISIBILITY", Direction::kTabToPage, PayloadLayout::kUint32, true, kTabToPageTimeoutMs},
     MessageDefinition{3041, "CD_COOKIES_CHANGED_ELSEWHERE", Direction::kTabToPage, PayloadLayout::kCookieChanges, false,
                       kPost},
+    MessageDefinition{3042, "CD_START_PAGE", Direction::kTabToPage, PayloadLayout::kNone, true, kTabToPageTimeoutMs},
 };
 
 // Other windows of the suite post these to a main frame.

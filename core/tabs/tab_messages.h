@@ -67,6 +67,10 @@ enum class TabCode : std::uint32_t {
   kVisibility = 3040,
   // What other page hosts changed in the persistent cookies. Posted.
   kCookiesChangedElsewhere = 3041,
+  // A page host started without a start text (a spare kept ready for the
+  // next tab) is given its tab: the start text now waits in the tab block.
+  // Accepted once, only by such a page. No payload.
+  kStartPage = 3042,
 };
 
 // The same numbers sent to a main frame window (not to a tab) mean

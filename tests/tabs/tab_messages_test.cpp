@@ -55,7 +55,8 @@ TEST(TabMessages, PayloadSizesFollowTheLayout) {
       {TabCode::kPageReady, 0, true},   {TabCode::kPageReady, 2, false}, {TabCode::kZoom, 4, true},
       {TabCode::kZoom, 3, false},       {TabCode::kZoom, 8, false},      {TabCode::kSpeed, 16, true},
       {TabCode::kSpeed, 12, false},     {TabCode::kNavigate, 0, false},  {TabCode::kNavigate, 2, true},
-      {TabCode::kCommandState, 4, true}, {TabCode::kRecentGames, 2, false},
+      {TabCode::kCommandState, 4, true}, {TabCode::kRecentGames, 2, false}, {TabCode::kStartPage, 0, true},
+      {TabCode::kStartPage, 4, false},
   };
   for (const Case& c : cases) {
     Bytes payload(c.size, 0);

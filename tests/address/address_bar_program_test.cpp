@@ -134,20 +134,30 @@ class AddressBarProgramTest : public ::testing::Test {
   }
 
   // Page-host processes on this test's display (one per tab).
-  int PageHostCount() {
+  // The page host whose tab window is on screen: the active tab's (the
+  // browser also keeps a hidden spare page host for its next tab).
+  std::optional<pid_t> ShownPageHost() {
     const std::string display = "DISPLAY=" + x_.display_name();
-    int count = 0;
+    std::optional<pid_t> shown;
     for (const test::ProcessInfo& process : test::FindProcesses("zorvage")) {
       // A page host's one argument is its tab window's number.
       if (process.argv.size() != 2 ||
           process.argv[1].find_first_not_of("0123456789") != std::string::npos)
         continue;
-      std::ifstream in("/proc/" + std::to_string(process.pid) + "/environ", std::ios::binary);
-      std::string entry;
-      while (std::getline(in, entry, '\0'))
-        if (entry == display) ++count;
+      bool on_display = false;
+      try {
+        std::ifstream in("/proc/" + std::to_string(process.pid) + "/environ", std::ios::binary);
+        std::string entry;
+        while (std::getline(in, entry, '\0'))
+          if (entry == display) on_display = true;
+      } catch (const std::ios_base::failure&) {  // the process ended meanwhile
+      }
+      XWindowAttributes attributes;
+      if (on_display && XGetWindowAttributes(x_.display(), std::stoul(process.argv[1]), &attributes) &&
+          attributes.map_state == IsViewable)
+        shown = process.pid;
     }
-    return count;
+    return shown;
   }
 
   // A failed test leaves the screen as it was for a look afterwards.
@@ -173,7 +183,8 @@ class AddressBarProgramTest : public ::testing::Test {
 TEST_F(AddressBarProgramTest, TypedPrefixCompletesListsRowsAndEnterLoadsInTheActiveTab) {
   SeedHistory();
   StartBrowser("/start", "Start page");
-  ASSERT_EQ(PageHostCount(), 1);
+  std::optional<pid_t> page_host;
+  ASSERT_TRUE(test::WaitUntil([&] { return (page_host = ShownPageHost()).has_value(); }));
 
   TypeIntoAddressBox(Typed("/arcade/d"));
   std::optional<Window> list;
@@ -217,7 +228,7 @@ TEST_F(AddressBarProgramTest, TypedPrefixCompletesListsRowsAndEnterLoadsInTheAct
     const test::ScreenImage page = test::CaptureScreen(x_.display());
     return page.ShareDifferentFrom({0, 300, kScreenWidth, 400}, kDragonColour, 4) < 0.05;
   }, 30s));
-  EXPECT_EQ(PageHostCount(), 1);
+  EXPECT_EQ(ShownPageHost(), page_host);
   CloseBrowser();
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <regex>
+#include <set>
 
 #include "tests/support/child_process.h"
 #include "tests/support/isolated_home.h"
@@ -43,11 +44,14 @@ protected:
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   }
 
-  void StartFrame(const std::string& url) {
+  void StartFrame(const std::string& url, const std::vector<std::string>& options = {}) {
     control_ = (home_.root() / "control").string();
     database_ = (home_.root() / "MyConfig.db").string();
-    frame_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-        BuiltFile(kHostProgram).string(), "--control=" + control_, "--config=" + home_.root().string(), url});
+    std::vector<std::string> argv{BuiltFile(kHostProgram).string(), "--control=" + control_,
+                                  "--config=" + home_.root().string()};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back(url);
+    frame_ = std::make_unique<ChildProcess>(argv);
     ASSERT_TRUE(WaitUntil([&] { return !VisibleWindowsOfClass(x_.display(), kFrameClass).empty(); }))
         << frame_->Output();
     window_ = VisibleWindowsOfClass(x_.display(), kFrameClass).front();
@@ -449,6 +453,45 @@ TEST_F(PageHostTest, PageScriptInterfaceReachesTheBrowser) {
   EXPECT_TRUE(WaitForTitle("games 4 G4,游戏3,G2,")) << Title() << frame_->Output();
   EXPECT_TRUE(WaitUntil([&] { return frame_->Output().find("favorite Second|First") != std::string::npos; }));
 }
+
+TEST_F(PageHostTest, NextTabTakesTheSparePageHostWithNothingToGoBackTo) {
+  server_.ServeHtml("/a", ColourPage("Page A", "#0000ff"));
+  server_.ServeHtml("/b", ColourPage("Page B", "#00ff00"));
+  StartFrame(server_.Url("/a"), {"--spare"});
+  ASSERT_TRUE(WaitForTitle("Page A")) << frame_->Output();
+  // The first tab's host and the spare.
+  ASSERT_TRUE(WaitUntil([&] { return PageHosts().size() == 2; }, 30s)) << frame_->Output();
+  std::set<std::string> started_before;
+  for (const ProcessInfo& host : PageHosts()) started_before.insert(host.argv[1]);
+
+  std::size_t output_before = frame_->Output().size();
+  Command("open " + server_.Url("/b"));
+  ASSERT_TRUE(WaitForTitle("Page B"));
+  EXPECT_TRUE(WaitForColour(0x00ff00));
+  std::vector<std::string> windows = WindowIdsInState();
+  ASSERT_EQ(windows.size(), 2u);
+  EXPECT_TRUE(started_before.contains(windows[1])) << "the tab did not take the spare";
+  // The spare's warm-up left nothing in the page's history.
+  ASSERT_TRUE(WaitUntil([&] { return frame_->Output().find("complete " + server_.Url("/b"), output_before) !=
+                                     std::string::npos; }));
+  EXPECT_EQ(frame_->Output().find("back 1", output_before), std::string::npos);
+  Command("navigate " + server_.Url("/a"));
+  EXPECT_TRUE(WaitUntil([&] { return frame_->Output().find("back 1 forward 0", output_before) != std::string::npos; }));
+
+  // A new spare follows; the spares never reached History.
+  EXPECT_TRUE(WaitUntil([&] { return PageHosts().size() == 3; }, 30s));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(database_.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "SELECT Address FROM History", -1, &statement, nullptr);
+  std::set<std::string> addresses;
+  while (sqlite3_step(statement) == SQLITE_ROW)
+    addresses.insert(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  EXPECT_EQ(addresses, (std::set<std::string>{server_.Url("/a"), server_.Url("/b")}));
+}
+
 
 }  // namespace
 }  // namespace zv::test

@@ -4,9 +4,10 @@
 // decimal window id it is the page host instead (the client area launches
 // this program for every tab, as the browser launches itself).
 //
-//   tab_test_host --control=FIFO [--config=FOLDER] [--background] [--acceleration=0|1] URL
+//   tab_test_host --control=FIFO [--config=FOLDER] [--background] [--spare] [--acceleration=0|1] URL
 //
-// --config names the configuration folder (MyConfig.db and Cookies.db).
+// --config names the configuration folder (MyConfig.db and Cookies.db);
+// --spare keeps a spare page host ready for the next tab.
 //   tab_test_host XID
 //
 // Commands, one per line: open URL | navigate URL | back | forward |
@@ -144,11 +145,13 @@ int main(int argc, char** argv) {
 
   std::string control, config_folder, url = "about:blank";
   bool background = false;
+  bool spare = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg.rfind("--control=", 0) == 0) control = arg.substr(10);
     else if (arg.rfind("--config=", 0) == 0) config_folder = arg.substr(9);
     else if (arg == "--background") background = true;
+    else if (arg == "--spare") spare = true;
     else if (arg.rfind("--acceleration=", 0) == 0) {
       if (auto key = zv::reg::RegistryKey::Create(zv::reg::Root::CurrentUser, zv::tabs::kSettingsKey))
         key->WriteDword(zv::tabs::kHardwareAccelerationValue, arg.substr(15) == "1" ? 1 : 0);
@@ -181,6 +184,7 @@ int main(int argc, char** argv) {
   TestFrame frame(window);
   CMDIClient client({&frame, &frame, nullptr, records.get(), nullptr, cookie_store.get()});
   client.SetBackgroundRunning(background);
+  client.KeepSparePage(spare);
   gtk_container_add(GTK_CONTAINER(window), client.widget());
   gtk_widget_show_all(window);
   gtk_widget_realize(window);

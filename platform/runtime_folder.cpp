@@ -1,5 +1,7 @@
 #include "platform/runtime_folder.h"
 
+#include "platform/display_scope.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +29,13 @@ std::string RuntimeFolder() {
   }
   std::string fallback = "/tmp/zorvage-" + std::to_string(getuid());
   return UsablePrivateFolder(fallback) ? fallback : std::string();
+}
+
+std::string DisplayRuntimeFolder() {
+  const std::string runtime = RuntimeFolder();
+  if (runtime.empty()) return {};
+  std::string path = runtime + "/" + DisplayScope();
+  return UsablePrivateFolder(path) ? path : std::string();
 }
 
 }  // namespace zv

@@ -1,5 +1,7 @@
 #include "platform/shared_memory.h"
 
+#include "platform/display_scope.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -19,16 +21,17 @@ std::unique_ptr<SharedMemory> SharedMemory::Open(std::string_view name) { return
 
 std::unique_ptr<SharedMemory> SharedMemory::Attach(std::string_view name, std::size_t create_size,
                                                    bool may_create) {
-  std::optional<std::string> clean = detail::CleanObjectName(name);
-  if (!clean) return nullptr;
+  std::optional<std::string> suite_name = detail::CleanObjectName(name);
+  if (!suite_name) return nullptr;
+  const std::string scoped = DisplayScope() + "-" + *suite_name;
   detail::NamedObjectGuard guard;
   if (!guard.held()) return nullptr;
   // The block's destructor takes the guard itself, so it must not run
   // while this function holds it: segment_ is only set on success.
   std::unique_ptr<SharedMemory> block(new SharedMemory);
-  const std::string segment = "/zorvage-" + std::to_string(getuid()) + "-" + *clean;
+  const std::string segment = "/zorvage-" + std::to_string(getuid()) + "-" + scoped;
   std::optional<detail::NamedObjectPresence> presence =
-      detail::NamedObjectPresence::Join(guard, kKind, *clean, block->existed_);
+      detail::NamedObjectPresence::Join(guard, kKind, scoped, block->existed_);
   if (!presence) return nullptr;
   if (!may_create && !block->existed_) {
     // Nobody held it: whatever is left under that name is stale.

@@ -5,7 +5,9 @@
 // segment behind only until the next Create or Open of that name, which
 // finds no live holder and removes it first (see NamedObjectPresence).
 // Names are the suite's names ("Zorvage_0040000a", "Zorvage.HotKey.File");
-// the segment itself is "/zorvage-<uid>-<name>", so users never collide.
+// the segment itself is "/zorvage-<uid>-<display scope>-<name>" (see
+// display_scope.h): users never collide, and neither do two displays of
+// one user, whose window ids (and so tab block names) repeat.
 //
 // A handle may be used from any thread; the bytes are not guarded.
 #pragma once

@@ -262,7 +262,7 @@ void EndpointState::Close() {
 }
 
 std::string WindowSocketPath(uint64_t window_id) {
-  std::string folder = RuntimeFolder();
+  std::string folder = DisplayRuntimeFolder();
   if (folder.empty()) return {};
   return folder + "/window-" + std::to_string(window_id) + ".sock";
 }

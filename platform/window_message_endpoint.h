@@ -1,7 +1,8 @@
 // Receives the suite's window messages for one window.
 //
 // The endpoint listens on a Unix stream socket named after the window id in
-// the user's runtime folder and calls the handler on the given GLib main
+// the user's runtime folder for this X display (window ids repeat across
+// displays) and calls the handler on the given GLib main
 // context (the interface thread). Only peers of the same user are accepted.
 // For a sent message the handler's result goes back to the sender; posted
 // messages are handled in the order each sender posted them.
@@ -29,7 +30,8 @@ namespace zv::msg {
 
 class EndpointState;
 
-// Path of the socket of window `window_id` ("" without a runtime folder).
+// Path of the socket of window `window_id` on this process's display
+// ("" without a runtime folder).
 std::string WindowSocketPath(uint64_t window_id);
 
 class WindowMessageEndpoint {

@@ -1,3 +1,4 @@
+#include "platform/display_scope.h"
 #include "platform/named_mutex.h"
 #include "platform/named_semaphore.h"
 #include "platform/shared_memory.h"
@@ -47,7 +48,7 @@ class HeldByHelper {
 };
 
 std::string SegmentPath(const std::string& name) {
-  return "/dev/shm/zorvage-" + std::to_string(getuid()) + "-" + name;
+  return "/dev/shm/zorvage-" + std::to_string(getuid()) + "-" + DisplayScope() + "-" + name;
 }
 
 class NamedObjectsTest : public ::testing::Test {

@@ -57,9 +57,10 @@ protected:
     window_ = VisibleWindowsOfClass(x_.display(), kFrameClass).front();
   }
 
-  void Command(const std::string& line) {
-    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(control_); }));
-    int fd = open(control_.c_str(), O_WRONLY);
+  void Command(const std::string& line) { CommandTo(control_, line); }
+  static void CommandTo(const std::string& control, const std::string& line) {
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(control); }));
+    int fd = open(control.c_str(), O_WRONLY);
     ASSERT_GE(fd, 0);
     std::string text = line + "\n";
     ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
@@ -67,13 +68,14 @@ protected:
   }
 
   // The frame's answer to "state": answered only while its loop runs.
-  std::string State() {
-    std::size_t before = frame_->Output().size();
-    Command("state");
+  std::string State() { return StateOf(*frame_, control_); }
+  static std::string StateOf(ChildProcess& frame, const std::string& control) {
+    std::size_t before = frame.Output().size();
+    CommandTo(control, "state");
     std::string line;
     WaitUntil(
         [&] {
-          std::string out = frame_->Output();
+          std::string out = frame.Output();
           std::size_t at = out.find("state ", before);
           if (at == std::string::npos) return false;
           std::size_t end = out.find('\n', at);
@@ -91,13 +93,11 @@ protected:
   }
 
   // The middle of the tab area, away from the window border.
-  Rect TabArea() {
-    Rect r = WindowRect(x_.display(), window_);
-    return {r.x + r.width / 4, r.y + r.height / 4, r.width / 2, r.height / 2};
-  }
-  bool AreaShows(std::uint32_t colour, double share = 0.95) {
-    Rect area = TabArea();
-    return 1.0 - CaptureScreen(x_.display(), area).ShareDifferentFrom({0, 0, area.width, area.height}, colour, 24) >=
+  bool AreaShows(std::uint32_t colour, double share = 0.95) { return AreaShows(x_.display(), window_, colour, share); }
+  static bool AreaShows(Display* display, Window window, std::uint32_t colour, double share = 0.95) {
+    Rect r = WindowRect(display, window);
+    Rect area{r.x + r.width / 4, r.y + r.height / 4, r.width / 2, r.height / 2};
+    return 1.0 - CaptureScreen(display, area).ShareDifferentFrom({0, 0, area.width, area.height}, colour, 24) >=
            share;
   }
   bool WaitForColour(std::uint32_t colour, std::chrono::milliseconds timeout = 20s) {
@@ -157,9 +157,9 @@ protected:
     return {};
   }
 
-  std::vector<std::string> WindowIdsInState() {
+  std::vector<std::string> WindowIdsInState() { return WindowIdsIn(State()); }
+  static std::vector<std::string> WindowIdsIn(const std::string& state) {
     std::vector<std::string> ids;
-    std::string state = State();
     std::regex window("window=([0-9]+)");
     for (auto it = std::sregex_iterator(state.begin(), state.end(), window); it != std::sregex_iterator(); ++it)
       ids.push_back((*it)[1]);
@@ -197,6 +197,37 @@ TEST_F(PageHostTest, PageRunsInItsOwnProcessAndShowsInTheTab) {
   EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
   sqlite3_finalize(statement);
   sqlite3_close(db);
+}
+
+TEST_F(PageHostTest, SameWindowIdsOnTwoDisplaysDoNotMeet) {
+  // Every fresh X server hands out the same ids to clients that connect in
+  // the same order, so the two frames' tab windows share their ids: their
+  // sockets and tab blocks must still be apart.
+  server_.ServeHtml("/red", ColourPage("Red page", "#ff0000"));
+  server_.ServeHtml("/green", ColourPage("Green page", "#00ff00"));
+  StartFrame(server_.Url("/red"));
+  ASSERT_TRUE(WaitForTitle("Red page")) << frame_->Output();
+
+  XvfbSession other;  // DISPLAY points at it until it goes
+  const std::string other_control = (home_.root() / "control-other").string();
+  ChildProcess other_frame({BuiltFile(kHostProgram).string(), "--control=" + other_control, server_.Url("/green")});
+  ASSERT_TRUE(WaitUntil([&] { return !VisibleWindowsOfClass(other.display(), kFrameClass).empty(); }))
+      << other_frame.Output();
+  Window other_window = VisibleWindowsOfClass(other.display(), kFrameClass).front();
+  EXPECT_TRUE(WaitUntil([&] { return WindowTitle(other.display(), other_window) == "Green page"; }))
+      << other_frame.Output();
+  EXPECT_TRUE(WaitUntil([&] { return AreaShows(other.display(), other_window, 0x00ff00); }));
+
+  const std::vector<std::string> ids = WindowIdsInState();
+  ASSERT_EQ(ids.size(), 1u);
+  ASSERT_EQ(WindowIdsIn(StateOf(other_frame, other_control)), ids) << "the displays handed out other ids";
+  // The first frame still has its own page, and both pages answer their tabs.
+  EXPECT_EQ(Title(), "Red page");
+  EXPECT_TRUE(WaitForColour(0xff0000));
+  Command("navigate " + server_.Url("/green"));
+  EXPECT_TRUE(WaitForTitle("Green page"));
+  CommandTo(other_control, "navigate " + server_.Url("/red"));
+  EXPECT_TRUE(WaitUntil([&] { return WindowTitle(other.display(), other_window) == "Red page"; }));
 }
 
 TEST_F(PageHostTest, NavigateBackForwardRefresh) {

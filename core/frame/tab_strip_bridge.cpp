@@ -1,5 +1,7 @@
 #include "core/frame/tab_strip_bridge.h"
 
+#include <algorithm>
+
 #include "core/frame/frame_address_bar.h"
 #include "core/frame/frame_closed_tabs.h"
 #include "core/frame/main_frame.h"
@@ -8,7 +10,9 @@
 
 namespace zv {
 
-TabStripBridge::TabStripBridge(CMainFrame& frame) : frame_(frame) {}
+TabStripBridge::TabStripBridge(CMainFrame& frame) : frame_(frame) { frame_.strip().AddObserver(this); }
+
+TabStripBridge::~TabStripBridge() { frame_.strip().RemoveObserver(this); }
 
 tabs::CChildFrame* TabStripBridge::Record(TabId tab) const {
   const auto found = records_.find(tab);
@@ -146,6 +150,15 @@ void TabStripBridge::TabClosing(const tabs::CChildFrame& tab, std::optional<std:
 
 void TabStripBridge::PageKey(unsigned keyval, unsigned modifiers, bool pressed) {
   if (pressed) frame_.HandleGdkKey(keyval, modifiers);
+}
+
+void TabStripBridge::OnTabStripChanged(const TabStripChange& change) {
+  if (change.kind != TabStripChange::Kind::kMoved) return;
+  const tabs::CChildFrame* record = Record(change.tab);
+  if (!record) return;
+  const std::vector<TabId> order = frame_.strip().Order();
+  const auto at = std::find(order.begin(), order.end(), change.tab);
+  if (at != order.end()) client_->MoveTab(record, static_cast<std::size_t>(at - order.begin()));
 }
 
 }  // namespace zv

@@ -2,7 +2,9 @@
 // to the main frame. Toward the frame it is the TabClient; toward the
 // client area it is the frame's hooks, keeping the tab strip model in step
 // (buttons added, replaced, removed, retitled, activated), the window text,
-// and passing keys pressed inside pages to the frame's accelerators.
+// and passing keys pressed inside pages to the frame's accelerators. It
+// watches the strip too: a button dragged to another place moves its tab
+// in the client area's tab list, so both keep one order.
 // Tab records are known to the strip by ids handed out here, never reused,
 // so a stale id finds no tab. Interface thread only.
 #pragma once
@@ -20,9 +22,12 @@ namespace zv {
 
 class CMainFrame;
 
-class TabStripBridge : public TabClient, public tabs::FrameHooks {
+class TabStripBridge : public TabClient, public tabs::FrameHooks, public TabStripObserver {
  public:
   explicit TabStripBridge(CMainFrame& frame);
+  ~TabStripBridge() override;
+  TabStripBridge(const TabStripBridge&) = delete;
+  TabStripBridge& operator=(const TabStripBridge&) = delete;
   // The client area; set once, before any tab opens.
   void Attach(tabs::CMDIClient* client) { client_ = client; }
 
@@ -53,6 +58,9 @@ class TabStripBridge : public TabClient, public tabs::FrameHooks {
   void CommandStateChanged(tabs::CChildFrame* tab) override;
   void TabIconChanged(tabs::CChildFrame* tab) override;
   void TabClosing(const tabs::CChildFrame& tab, std::optional<std::uint32_t> recycleRow) override;
+
+  // TabStripObserver
+  void OnTabStripChanged(const TabStripChange& change) override;
 
  private:
   tabs::CChildFrame* Record(TabId tab) const;

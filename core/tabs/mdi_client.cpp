@@ -228,6 +228,10 @@ void CMDIClient::Close(CChildFrame* tab) {
   }
 }
 
+void CMDIClient::MoveTab(const CChildFrame* tab, std::size_t index) {
+  if (std::optional<std::size_t> from = tabs_.IndexOf(tab)) tabs_.Move(*from, index);
+}
+
 void CMDIClient::DestroyRecord(std::unique_ptr<CChildFrame> record) {
   if (tabs_.active())
     hooks_.frame->TabButtonRemoved(record.get());

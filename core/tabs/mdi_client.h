@@ -70,6 +70,9 @@ public:
   CChildFrame* OpenBlankTabNextTo(const CChildFrame* tab);
   void Activate(CChildFrame* tab);
   void Close(CChildFrame* tab);
+  // Puts `tab` at strip position `index` (the tab strip was dragged), so
+  // that closing picks its neighbour in the order the user sees.
+  void MoveTab(const CChildFrame* tab, std::size_t index);
 
   void Navigate(CChildFrame* tab, const std::string& text);
   void GoBack(CChildFrame* tab);

@@ -92,6 +92,12 @@ Rect WindowRect(Display* display, Window window) {
   return {x, y, attrs.width, attrs.height};
 }
 
+Window ActiveWindow(Display* display) {
+  auto bytes = Property(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+  if (!bytes || bytes->size() < sizeof(long)) return 0;
+  return static_cast<Window>(*reinterpret_cast<const unsigned long*>(bytes->data()));
+}
+
 void RequestClose(Display* display, Window window) {
   XEvent event{};
   event.xclient.type = ClientMessage;

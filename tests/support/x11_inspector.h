@@ -27,6 +27,8 @@ std::optional<pid_t> WindowPid(Display* display, Window window);
 std::string WindowTitle(Display* display, Window window);
 // Position on the root window and size.
 Rect WindowRect(Display* display, Window window);
+// The window the window manager reports active (_NET_ACTIVE_WINDOW), 0 for none.
+Window ActiveWindow(Display* display);
 // Asks the window to close as the window manager's close button does.
 void RequestClose(Display* display, Window window);
 

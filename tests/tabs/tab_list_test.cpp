@@ -57,6 +57,19 @@ TEST_F(TabListTest, InsertAndMoveKeepStripOrder) {
   EXPECT_EQ(list.Describe(), "b c a");
 }
 
+TEST_F(TabListTest, AMovedTabClosesTowardItsNewNeighbours) {
+  CChildFrame* a = Add("a");
+  Add("b");
+  CChildFrame* c = Add("c");
+  list.set_active(a);
+  list.Move(0, 1);  // a dragged past b
+  EXPECT_EQ(list.Describe(), "b *a c");
+  EXPECT_EQ(list.PlanClose(a).activate, c);
+  list.Move(1, 2);  // and past c: now the last one
+  EXPECT_EQ(list.Describe(), "b c *a");
+  EXPECT_EQ(list.PlanClose(a).activate, c);
+}
+
 TEST_F(TabListTest, TabsAreFoundByTheirLastingId) {
   CChildFrame* a = Add("a");
   CChildFrame* b = Add("b");

@@ -45,16 +45,8 @@ std::vector<std::string> TableNames(const fs::path& database) {
   return names;
 }
 
-// Windows of other processes may vanish between listing and reading them.
-int IgnoreVanishedWindows(Display*, XErrorEvent* error) {
-  if (error->error_code != BadWindow) ADD_FAILURE() << "X error " << int(error->error_code);
-  return 0;
-}
-
 class StartupGuiTest : public ::testing::Test {
 protected:
-  void SetUp() override { XSetErrorHandler(IgnoreVanishedWindows); }
-
   std::unique_ptr<ChildProcess> StartBrowser(const fs::path& program = test::BuiltFile("zorvage")) {
     return std::make_unique<ChildProcess>(std::vector<std::string>{program.string(), kStartUrl});
   }

@@ -37,13 +37,6 @@ std::string ColourPage(const std::string& title, const std::string& colour, cons
 
 class PageHostTest : public ::testing::Test {
 protected:
-  PageHostTest() {
-    // Windows come and go while the test looks at them (a page host is
-    // killed, a plug leaves): a query about a window that just went away
-    // is no reason to end the test program.
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-  }
-
   void StartFrame(const std::string& url, const std::vector<std::string>& options = {}) {
     control_ = (home_.root() / "control").string();
     database_ = (home_.root() / "MyConfig.db").string();

@@ -2,6 +2,7 @@
 
 #include "platform/detail/nested_send_service.h"
 #include "platform/runtime_folder.h"
+#include "platform/socket_peer.h"
 
 #include <glib-unix.h>
 #include <sys/socket.h>
@@ -128,15 +129,14 @@ void EndpointState::AcceptPending() {
       if (errno == EINTR) continue;
       return;
     }
-    ucred cred{};
-    socklen_t length = sizeof cred;
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0 || cred.uid != getuid()) {
+    const std::optional<pid_t> peer = SameUserPeer(fd);
+    if (!peer) {
       close(fd);  // another user's process: refused
       continue;
     }
     auto connection = std::make_shared<Connection>();
     connection->fd = fd;
-    connection->pid = cred.pid;
+    connection->pid = *peer;
     connection->source = g_unix_fd_source_new(fd, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR));
     g_source_set_callback(connection->source, G_SOURCE_FUNC(OnConnectionReady),
                           new SourceTag{weak_from_this(), connection}, FreeTag);

@@ -1,6 +1,7 @@
 #include "platform/window_messages.h"
 
 #include "platform/detail/nested_send_service.h"
+#include "platform/socket_peer.h"
 #include "platform/window_message_endpoint.h"
 
 #include <gio/gio.h>
@@ -79,9 +80,7 @@ int Connect(uint64_t window_id, const Deadline& deadline, bool wait,
     close(fd);
     return -1;
   }
-  ucred cred{};
-  socklen_t length = sizeof cred;
-  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0 || cred.uid != getuid()) {
+  if (!SameUserPeer(fd)) {
     failure = SendStatus::PeerRefused;
     close(fd);
     return -1;

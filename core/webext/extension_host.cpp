@@ -15,6 +15,7 @@
 #include "core/webext/extension_peer.h"
 #include "platform/launch.h"
 #include "platform/runtime_folder.h"
+#include "platform/socket_peer.h"
 
 namespace zv::webext {
 std::unique_ptr<ExtensionHost> ExtensionHost::Create(WebKitWebContext* context,
@@ -88,13 +89,12 @@ void ExtensionHost::Accept() {
   for (;;) {
     int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) return;
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != getuid()) {
+    const std::optional<pid_t> peer = SameUserPeer(fd);
+    if (!peer) {
       close(fd);  // only our own web processes may talk to us
       continue;
     }
-    peers_.push_back(std::make_unique<ExtensionPeer>(this, fd, peer.pid));
+    peers_.push_back(std::make_unique<ExtensionPeer>(this, fd, *peer));
   }
 }
 

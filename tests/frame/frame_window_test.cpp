@@ -31,6 +31,9 @@ class FrameWindowTest : public ::testing::Test {
       return !test::VisibleWindowsOfClass(x_.display(), "Plexoge_brevaltuno").empty();
     })) << browser_->Output();
     frame_ = test::VisibleWindowsOfClass(x_.display(), "Plexoge_brevaltuno").front();
+    // Keys reach the frame only once the window manager has given it the focus.
+    ASSERT_TRUE(test::WaitUntil([&] { return test::ActiveWindow(x_.display()) == frame_; }))
+        << browser_->Output();
   }
 
   test::Rect FrameRect() { return test::WindowRect(x_.display(), frame_); }

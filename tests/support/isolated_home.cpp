@@ -1,15 +1,59 @@
 #include "tests/support/isolated_home.h"
 
 #include <glib.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace zv::test {
 namespace {
 constexpr char kUnset[] = "\x01";
+
+// This user's processes (other than this one) whose environment holds
+// `entry` ("HOME=/tmp/zvhome-.../home").
+std::vector<pid_t> ProcessesWithEnvironment(const std::string& entry) {
+  std::vector<pid_t> found;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(name));
+    struct stat st;
+    if (pid == getpid() || stat(it->path().c_str(), &st) != 0 || st.st_uid != getuid()) continue;
+    std::ifstream in(it->path() / "environ", std::ios::binary);
+    const std::string environ((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (environ.compare(0, entry.size() + 1, entry + '\0') == 0 ||
+        environ.find('\0' + entry + '\0') != std::string::npos)
+      found.push_back(pid);
+  }
+  return found;
 }
+
+// Ends every process started under the home that is going away. A page
+// host whose browser closed before it looked for its tab window turns into
+// a browser of its own; left running, it would show up on the next test's
+// X server, which often gets the same display number.
+void EndProcessesOfHome(const std::filesystem::path& home) {
+  const std::string entry = "HOME=" + home.string();
+  for (int pass = 0; pass < 50; ++pass) {
+    const std::vector<pid_t> left = ProcessesWithEnvironment(entry);
+    if (left.empty()) return;
+    for (pid_t pid : left) kill(pid, SIGKILL);
+    // Killed processes stay as zombies without an environment; a process
+    // forked meanwhile shows up in the next pass.
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+}  // namespace
 
 IsolatedHome::IsolatedHome() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "zvhome-XXXXXX").string();
@@ -43,6 +87,7 @@ IsolatedHome::IsolatedHome() {
 }
 
 IsolatedHome::~IsolatedHome() {
+  EndProcessesOfHome(home());
   for (const auto& [name, value] : saved_) {
     if (value == kUnset)
       unsetenv(name.c_str());

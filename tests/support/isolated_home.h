@@ -2,8 +2,9 @@
 // into a fresh temporary directory, so nothing touches the user's own data.
 //
 // The constructor sets the variables in this process (child processes
-// inherit them); the destructor restores the old values and removes the
-// folder. Tests that need several homes at once use Environment() to build
+// inherit them); the destructor ends every process still running with this
+// home (so nothing a test started outlives it), restores the old values and
+// removes the folder. Tests that need several homes at once use Environment() to build
 // a child's environment instead.
 #pragma once
 

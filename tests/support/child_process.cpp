@@ -99,6 +99,17 @@ std::string ChildProcess::Output() const {
   return text.str();
 }
 
+std::string ProcessFile(pid_t pid, const std::string& name) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + name, std::ios::binary);
+  std::ostringstream text;
+  try {
+    text << in.rdbuf();  // a process that ends meanwhile fails the read
+  } catch (const std::exception&) {
+    return {};
+  }
+  return text.str();
+}
+
 std::vector<ProcessInfo> FindProcesses(const std::string& exe_name) {
   std::vector<ProcessInfo> found;
   const uid_t me = getuid();
@@ -107,8 +118,7 @@ std::vector<ProcessInfo> FindProcesses(const std::string& exe_name) {
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     struct stat st;
     if (stat(entry.path().c_str(), &st) != 0 || st.st_uid != me) continue;
-    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-    std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string raw = ProcessFile(static_cast<pid_t>(std::stol(name)), "cmdline");
     std::vector<std::string> argv;
     for (size_t start = 0; start < raw.size();) {
       size_t end = raw.find('\0', start);

@@ -43,6 +43,10 @@ struct ProcessInfo {
   std::vector<std::string> argv;
 };
 
+// The contents of /proc/<pid>/<name> ("cmdline", "environ"); empty when
+// the process is gone, even if it goes while the file is read.
+std::string ProcessFile(pid_t pid, const std::string& name);
+
 // Processes of this user whose executable file name is `exe_name`.
 std::vector<ProcessInfo> FindProcesses(const std::string& exe_name);
 

@@ -1,5 +1,7 @@
 #include "tests/support/isolated_home.h"
 
+#include "tests/support/child_process.h"
+
 #include <glib.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -8,7 +10,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -28,8 +29,7 @@ std::vector<pid_t> ProcessesWithEnvironment(const std::string& entry) {
     const pid_t pid = static_cast<pid_t>(std::stol(name));
     struct stat st;
     if (pid == getpid() || stat(it->path().c_str(), &st) != 0 || st.st_uid != getuid()) continue;
-    std::ifstream in(it->path() / "environ", std::ios::binary);
-    const std::string environ((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string environ = ProcessFile(pid, "environ");
     if (environ.compare(0, entry.size() + 1, entry + '\0') == 0 ||
         environ.find('\0' + entry + '\0') != std::string::npos)
       found.push_back(pid);

@@ -64,9 +64,6 @@ int PixelsOf(const test::ScreenImage& shot, const test::Rect& area, std::uint32_
 class AddressBarProgramTest : public ::testing::Test {
  protected:
   AddressBarProgramTest() : x_(kScreenWidth, kScreenHeight) {
-    // Windows come and go while the test looks at them (page hosts, the
-    // list); a window gone between listing and reading is no failure.
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     server_.ServeHtml("/start", Page("Start page", "#fff8e0"));
     server_.ServeHtml("/arcade/dragon-quest", Page("Dragon quest", "#d8f0d0"));
     server_.ServeHtml("/arcade/dungeon", Page("Dungeon", "#e0e0ff"));

@@ -37,7 +37,6 @@ cookies::Cookie SiteCookie(const std::string& name, const std::string& value) {
 class LogoutCookiesTest : public ::testing::Test {
  protected:
   LogoutCookiesTest() {
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     std::filesystem::create_directories(configFolder_);
     reg::RegistryKey::Create(reg::Root::CurrentUser, app::kSettingsKey)
         ->WriteString(app::kConfigPathValue, configFolder_.string());

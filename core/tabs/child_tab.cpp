@@ -58,6 +58,9 @@ std::uint64_t CChildTab::Realize() {
   gtk_widget_realize(socket_);
   window_id_ = gtk_socket_get_id(GTK_SOCKET(socket_));
   if (!window_id_) return 0;
+  // The page host started next looks this window up on the server at once:
+  // the request creating it must not still sit in our output buffer.
+  gdk_display_sync(gtk_widget_get_display(socket_));
   endpoint_ = msg::WindowMessageEndpoint::Listen(
       window_id_, [this](const msg::WindowMessage& message) { return on_message_(this, message); });
   if (!endpoint_) window_id_ = 0;

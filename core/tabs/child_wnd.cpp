@@ -37,6 +37,7 @@ CChildWnd::CChildWnd(PageHost& host, std::uint64_t tab_window, WebKitWebView* op
   CChildView::Events events;
   events.url_changed = [this](const std::string& url) { SendToTab(TabCode::kUrlChanged, EncodeText(url)); };
   events.document_complete = [this](const std::string& url) {
+    host_.TrimMemorySoon();
     SendToTab(TabCode::kDocumentComplete, EncodeText(url));
   };
   events.status_text = [this](const std::string& text) { SendToTab(TabCode::kStatusText, EncodeText(text)); };
@@ -117,6 +118,7 @@ void CChildWnd::ApplyStartBlock() {
   // tab may still hand it a start text: the spare the browser keeps ready
   // for its next tab. Its web process starts now rather than then.
   view_->StartWebProcess();
+  host_.TrimMemorySoon();
 }
 
 void CChildWnd::ApplyStartText(const std::string& text) {

@@ -1,6 +1,7 @@
 #include "core/tabs/page_host.h"
 
 #include <gtk/gtk.h>
+#include <malloc.h>
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
@@ -47,6 +48,8 @@ std::vector<cookies::Cookie> BrowserCookies() {
   return cookies::CookieStore::ReadAll(std::filesystem::path(*folder) / cookies::kCookieFileName, std::time(nullptr));
 }
 
+constexpr unsigned kTrimDelaySeconds = 3;
+
 }  // namespace
 
 int RunPageHost(unsigned long tab_xid) {
@@ -82,6 +85,7 @@ PageHost::PageHost() : context_(NewWebContext()) {
 }
 
 PageHost::~PageHost() {
+  if (trim_timer_) g_source_remove(trim_timer_);
   pages_.clear();
   cookies_.reset();
   extensions_.reset();
@@ -116,6 +120,21 @@ void PageHost::PageEnded(CChildWnd* page) {
       },
       owned);
   if (pages_.empty()) gtk_main_quit();
+}
+
+void PageHost::TrimMemorySoon() {
+  if (trim_timer_) return;
+  // Loading a page leaves much of the heap free but still held by malloc,
+  // a few MiB per page host; later, so the page's own work comes first.
+  trim_timer_ = g_timeout_add_seconds(
+      kTrimDelaySeconds,
+      [](gpointer data) {
+        auto* self = static_cast<PageHost*>(data);
+        self->trim_timer_ = 0;
+        malloc_trim(0);
+        return G_SOURCE_REMOVE;
+      },
+      this);
 }
 
 CChildWnd* PageHost::FindByPageId(std::uint64_t page_id) const {

@@ -57,6 +57,9 @@ public:
   // `ready` (the first page navigates only after that).
   void StartCookies(std::function<void()> ready);
   std::size_t page_count() const { return pages_.size(); }
+  // Gives the memory that page loads left free back to the system a
+  // little later (once, however often it is asked meanwhile).
+  void TrimMemorySoon();
 
 private:
   CChildWnd* FindByPageId(std::uint64_t page_id) const;
@@ -67,6 +70,7 @@ private:
   std::unique_ptr<webext::ExtensionHost> extensions_;
   std::unique_ptr<cookies::PageCookieSync> cookies_;
   std::map<CChildWnd*, std::unique_ptr<CChildWnd>> pages_;
+  unsigned trim_timer_ = 0;
 };
 
 }  // namespace zv::tabs

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "core/records/browsing_records.h"
@@ -141,14 +142,10 @@ class AddressBarProgramTest : public ::testing::Test {
       if (process.argv.size() != 2 ||
           process.argv[1].find_first_not_of("0123456789") != std::string::npos)
         continue;
+      std::istringstream environ(test::ProcessFile(process.pid, "environ"));
       bool on_display = false;
-      try {
-        std::ifstream in("/proc/" + std::to_string(process.pid) + "/environ", std::ios::binary);
-        std::string entry;
-        while (std::getline(in, entry, '\0'))
-          if (entry == display) on_display = true;
-      } catch (const std::ios_base::failure&) {  // the process ended meanwhile
-      }
+      for (std::string entry; std::getline(environ, entry, '\0');)
+        if (entry == display) on_display = true;
       XWindowAttributes attributes;
       if (on_display && XGetWindowAttributes(x_.display(), std::stoul(process.argv[1]), &attributes) &&
           attributes.map_state == IsViewable)

@@ -7,9 +7,9 @@
 
 #include <X11/Xlib.h>
 
-#include <fstream>
 #include <regex>
 #include <set>
+#include <sstream>
 
 #include "core/tabstrip/suite_message.h"
 #include "platform/window_messages.h"
@@ -33,8 +33,6 @@ std::string Page(const std::string& title) {
 class FrameSpareTabTest : public ::testing::Test {
  protected:
   FrameSpareTabTest() : x_(1280, 800) {
-    // Windows come and go while the test looks at them.
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     server_.ServeHtml("/first", Page("First page"));
     server_.ServeHtml("/second", Page("Second page"));
   }
@@ -54,14 +52,10 @@ class FrameSpareTabTest : public ::testing::Test {
   }
 
   static std::string DisplayOf(pid_t pid) {
-    // A process that ends while it is read makes the stream throw.
-    try {
-      std::ifstream in("/proc/" + std::to_string(pid) + "/environ");
-      std::string entry;
-      while (std::getline(in, entry, '\0'))
-        if (entry.rfind("DISPLAY=", 0) == 0) return entry.substr(8);
-    } catch (const std::ios_base::failure&) {
-    }
+    std::istringstream environ(test::ProcessFile(pid, "environ"));
+    std::string entry;
+    while (std::getline(environ, entry, '\0'))
+      if (entry.rfind("DISPLAY=", 0) == 0) return entry.substr(8);
     return {};
   }
 

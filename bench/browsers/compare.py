@@ -164,6 +164,9 @@ def main():
     configs = browsers.available(os.path.abspath(args.bin_dir))
     if args.only:
         configs = [b for b in configs if b.name in args.only]
+    # The keystroke figure goes first, on a quiet machine: right after the
+    # browsers it would time the last one's processes winding down.
+    address_list = address_list_p95(args.bin_dir)
     server = pages.PaintServer()
     print("configurations: " + ", ".join(b.name for b in configs), file=sys.stderr)
     cold, tab = measure_starts(configs, server, args.cold_runs, args.tab_runs)
@@ -172,7 +175,7 @@ def main():
         "cold_start_ms": {k: summary(v) for k, v in cold.items()},
         "new_tab_ms": {k: summary(v) for k, v in tab.items()},
         "memory": memory,
-        "address_list": address_list_p95(args.bin_dir),
+        "address_list": address_list,
     }
     results["table"] = [dict(zip(("figure", "zorvage_mode", "peer", "peer_value",
                                   "zorvage_value", "ratio", "goal"), row))

@@ -1,5 +1,6 @@
 #include "core/app/vantor_app.h"
 
+#include <dlfcn.h>
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -10,8 +11,8 @@
 #include "core/app/config_folder.h"
 #include "core/app/message_box.h"
 #include "core/app/process_role.h"
-#include "core/tabs/page_host.h"
 #include "core/app/update_check.h"
+#include "core/tabs/page_host_module.h"
 #include "platform/launch.h"
 #include "platform/x11_window.h"
 #include "ui/skin/skin.h"
@@ -24,8 +25,22 @@ constexpr const char* kCreateFolderFailedCaption = "创建目录失败";
 constexpr const char* kOpenDatabaseFailedCaption = "打开数据库失败";
 constexpr const char* kCreateTableFailedCaption = "创建表失败";
 
-// A page host for the tab window given on the command line.
-int RunPageHostRole(unsigned long tab_window) { return tabs::RunPageHost(tab_window); }
+// A page host for the tab window given on the command line. Its code is a
+// module of its own, so that the browser process does not load WebKit.
+int RunPageHostRole(unsigned long tab_window) {
+  const std::string path = ProgramFolder() + "/" + tabs::kPageHostModuleFile;
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) {
+    std::fprintf(stderr, "zorvage: cannot load the page host: %s\n", dlerror());
+    return 1;
+  }
+  auto run = reinterpret_cast<tabs::PageHostEntry>(dlsym(module, tabs::kPageHostEntryName));
+  if (!run) {
+    std::fprintf(stderr, "zorvage: %s has no page host entry\n", path.c_str());
+    return 1;
+  }
+  return run(tab_window);
+}
 
 bool LiveWindowExists(unsigned long xid) { return X11WindowExists(xid); }
 

@@ -12,11 +12,11 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "core/records/browsing_records.h"
 #include "core/records/config_database.h"
+#include "tests/support/browser_program.h"
 #include "tests/support/child_process.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/loopback_http_server.h"
@@ -94,18 +94,16 @@ class AddressBarProgramTest : public ::testing::Test {
   }
 
   void StartBrowser(const std::string& path, const std::string& title) {
-    browser_ = std::make_unique<test::ChildProcess>(
-        std::vector<std::string>{test::BuiltFile("zorvage").string(), server_.Url(path)});
-    ASSERT_TRUE(test::WaitUntil([&] {
-      return !test::VisibleWindowsOfClass(x_.display(), "Plexoge_brevaltuno").empty();
-    }, 30s)) << browser_->Output();
-    frame_ = test::VisibleWindowsOfClass(x_.display(), "Plexoge_brevaltuno").front();
+    browser_ = test::StartBrowserProgram(server_.Url(path));
+    const std::optional<Window> frame = test::WaitForFrameWindow(x_.display(), 30s);
+    ASSERT_TRUE(frame) << browser_->Output();
+    frame_ = *frame;
     ASSERT_TRUE(TitleBecomes(title)) << test::WindowTitle(x_.display(), frame_) << "\n"
                                      << browser_->Output();
   }
 
   bool TitleBecomes(const std::string& title) {
-    return test::WaitUntil([&] { return test::WindowTitle(x_.display(), frame_) == title; }, 30s);
+    return test::WaitForWindowTitle(x_.display(), frame_, title);
   }
 
   // A point in the address box: the middle of the frame's second row,
@@ -131,28 +129,9 @@ class AddressBarProgramTest : public ::testing::Test {
     return std::nullopt;
   }
 
-  // Page-host processes on this test's display (one per tab).
   // The page host whose tab window is on screen: the active tab's (the
   // browser also keeps a hidden spare page host for its next tab).
-  std::optional<pid_t> ShownPageHost() {
-    const std::string display = "DISPLAY=" + x_.display_name();
-    std::optional<pid_t> shown;
-    for (const test::ProcessInfo& process : test::FindProcesses("zorvage")) {
-      // A page host's one argument is its tab window's number.
-      if (process.argv.size() != 2 ||
-          process.argv[1].find_first_not_of("0123456789") != std::string::npos)
-        continue;
-      std::istringstream environ(test::ProcessFile(process.pid, "environ"));
-      bool on_display = false;
-      for (std::string entry; std::getline(environ, entry, '\0');)
-        if (entry == display) on_display = true;
-      XWindowAttributes attributes;
-      if (on_display && XGetWindowAttributes(x_.display(), std::stoul(process.argv[1]), &attributes) &&
-          attributes.map_state == IsViewable)
-        shown = process.pid;
-    }
-    return shown;
-  }
+  std::optional<pid_t> ShownPageHost() { return test::ShownPageHost(x_.display(), x_.display_name()); }
 
   // A failed test leaves the screen as it was for a look afterwards.
   void TearDown() override {

@@ -7,12 +7,9 @@
 
 #include <X11/Xlib.h>
 
-#include <regex>
 #include <set>
-#include <sstream>
 
-#include "core/tabstrip/suite_message.h"
-#include "platform/window_messages.h"
+#include "tests/support/browser_program.h"
 #include "tests/support/child_process.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/loopback_http_server.h"
@@ -38,58 +35,27 @@ class FrameSpareTabTest : public ::testing::Test {
   }
 
   void StartBrowser() {
-    browser_ = std::make_unique<test::ChildProcess>(
-        std::vector<std::string>{test::BuiltFile("zorvage").string(), server_.Url("/first")});
-    ASSERT_TRUE(test::WaitUntil([&] {
-      return !test::VisibleWindowsOfClass(x_.display(), "Plexoge_brevaltuno").empty();
-    })) << browser_->Output();
-    frame_ = test::VisibleWindowsOfClass(x_.display(), "Plexoge_brevaltuno").front();
+    browser_ = test::StartBrowserProgram(server_.Url("/first"));
+    const std::optional<Window> frame = test::WaitForFrameWindow(x_.display());
+    ASSERT_TRUE(frame) << browser_->Output();
+    frame_ = *frame;
     ASSERT_TRUE(TitleBecomes("First page"));
   }
 
   bool TitleBecomes(const std::string& title) {
-    return test::WaitUntil([&] { return test::WindowTitle(x_.display(), frame_) == title; }, 30s);
+    return test::WaitForWindowTitle(x_.display(), frame_, title);
   }
 
-  static std::string DisplayOf(pid_t pid) {
-    std::istringstream environ(test::ProcessFile(pid, "environ"));
-    std::string entry;
-    while (std::getline(environ, entry, '\0'))
-      if (entry.rfind("DISPLAY=", 0) == 0) return entry.substr(8);
-    return {};
-  }
-
-  // Page hosts ("zorvage <tab window id>") on this test's display, by pid.
-  std::map<pid_t, Window> PageHosts() {
-    std::map<pid_t, Window> hosts;
-    for (const test::ProcessInfo& p : test::FindProcesses("zorvage"))
-      if (p.argv.size() == 2 && std::regex_match(p.argv[1], std::regex("[0-9]+")) &&
-          DisplayOf(p.pid) == x_.display_name())
-        hosts[p.pid] = static_cast<Window>(std::stoul(p.argv[1]));
-    return hosts;
-  }
+  std::map<pid_t, Window> PageHosts() { return test::PageHostsOnDisplay(x_.display_name()); }
 
   bool WaitForPageHosts(std::size_t count) {
     return test::WaitUntil([&] { return PageHosts().size() == count; }, 30s);
   }
 
-  // The page host whose tab window is on screen (the active tab's).
-  std::optional<pid_t> ShownPageHost() {
-    std::optional<pid_t> shown;
-    for (const auto& [pid, tab_window] : PageHosts()) {
-      XWindowAttributes attributes;
-      if (XGetWindowAttributes(x_.display(), tab_window, &attributes) && attributes.map_state == IsViewable) {
-        if (shown) return std::nullopt;
-        shown = pid;
-      }
-    }
-    return shown;
-  }
+  std::optional<pid_t> ShownPageHost() { return test::ShownPageHost(x_.display(), x_.display_name()); }
 
   void OpenWithSuiteMessage(const std::string& address) {
-    const auto result = msg::SendWindowMessage(
-        frame_, msg::WindowMessage::CopyData(kCdNewWindow, 0, EncodeSuiteText(address)), 5s);
-    ASSERT_TRUE(result.ok());
+    ASSERT_TRUE(test::OpenTabWithSuiteMessage(frame_, address));
   }
 
   test::IsolatedHome home_;

@@ -5,9 +5,8 @@
 // bringing the frame to the front.
 #include <gtest/gtest.h>
 
-#include "core/tabstrip/suite_message.h"
 #include "platform/registry.h"
-#include "platform/window_messages.h"
+#include "tests/support/browser_program.h"
 #include "tests/support/child_process.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/loopback_http_server.h"
@@ -40,24 +39,20 @@ class FrameTabsTest : public ::testing::Test {
   }
 
   void StartBrowser(const std::string& path = "/first", const std::string& title = "First page") {
-    browser_ = std::make_unique<test::ChildProcess>(
-        std::vector<std::string>{test::BuiltFile("zorvage").string(), server_.Url(path)});
-    ASSERT_TRUE(test::WaitUntil([&] {
-      return !test::VisibleWindowsOfClass(x_.display(), "Plexoge_brevaltuno").empty();
-    })) << browser_->Output();
-    frame_ = test::VisibleWindowsOfClass(x_.display(), "Plexoge_brevaltuno").front();
+    browser_ = test::StartBrowserProgram(server_.Url(path));
+    const std::optional<Window> frame = test::WaitForFrameWindow(x_.display());
+    ASSERT_TRUE(frame) << browser_->Output();
+    frame_ = *frame;
     ASSERT_TRUE(TitleBecomes(title));
   }
 
   bool TitleBecomes(const std::string& title) {
-    return test::WaitUntil([&] { return test::WindowTitle(x_.display(), frame_) == title; }, 30s);
+    return test::WaitForWindowTitle(x_.display(), frame_, title);
   }
 
   // Another suite window asks the frame to open an address in a new tab.
   void OpenWithSuiteMessage(const std::string& address) {
-    const auto result = msg::SendWindowMessage(
-        frame_, msg::WindowMessage::CopyData(kCdNewWindow, 0, EncodeSuiteText(address)), 5s);
-    ASSERT_TRUE(result.ok());
+    ASSERT_TRUE(test::OpenTabWithSuiteMessage(frame_, address));
   }
 
   // The close question: the only window titled with the product caption.

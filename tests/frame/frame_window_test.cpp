@@ -5,6 +5,7 @@
 
 #include "core/tabstrip/window_position.h"
 #include "platform/registry.h"
+#include "tests/support/browser_program.h"
 #include "tests/support/child_process.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/wait.h"
@@ -25,12 +26,10 @@ class FrameWindowTest : public ::testing::Test {
   FrameWindowTest() : x_(kScreenWidth, kScreenHeight) {}
 
   void StartBrowser() {
-    browser_ = std::make_unique<test::ChildProcess>(
-        std::vector<std::string>{test::BuiltFile("zorvage").string(), "about:blank"});
-    ASSERT_TRUE(test::WaitUntil([&] {
-      return !test::VisibleWindowsOfClass(x_.display(), "Plexoge_brevaltuno").empty();
-    })) << browser_->Output();
-    frame_ = test::VisibleWindowsOfClass(x_.display(), "Plexoge_brevaltuno").front();
+    browser_ = test::StartBrowserProgram("about:blank");
+    const std::optional<Window> frame = test::WaitForFrameWindow(x_.display());
+    ASSERT_TRUE(frame) << browser_->Output();
+    frame_ = *frame;
     // Keys reach the frame only once the window manager has given it the focus.
     ASSERT_TRUE(test::WaitUntil([&] { return test::ActiveWindow(x_.display()) == frame_; }))
         << browser_->Output();

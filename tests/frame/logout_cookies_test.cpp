@@ -11,6 +11,7 @@
 #include "core/tabstrip/suite_message.h"
 #include "platform/registry.h"
 #include "platform/window_messages.h"
+#include "tests/support/browser_program.h"
 #include "tests/support/child_process.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/loopback_http_server.h"
@@ -70,13 +71,12 @@ TEST_F(LogoutCookiesTest, LoggingOutEmptiesTheAccountCookiesOfThePages) {
     ASSERT_EQ(store->Apply(changes, Now()).size(), 3u);
   }
 
-  test::ChildProcess browser({test::BuiltFile("zorvage").string(), server_.Url("/game")});
-  ASSERT_TRUE(test::WaitUntil([&] {
-    return !test::VisibleWindowsOfClass(x_.display(), "Plexoge_brevaltuno").empty();
-  })) << browser.Output();
-  const Window frame = test::VisibleWindowsOfClass(x_.display(), "Plexoge_brevaltuno").front();
-  ASSERT_TRUE(test::WaitUntil([&] { return test::WindowTitle(x_.display(), frame) == "Game"; }, 30s))
-      << test::WindowTitle(x_.display(), frame) << "\n" << browser.Output();
+  const std::unique_ptr<test::ChildProcess> browser = test::StartBrowserProgram(server_.Url("/game"));
+  const std::optional<Window> shown = test::WaitForFrameWindow(x_.display());
+  ASSERT_TRUE(shown) << browser->Output();
+  const Window frame = *shown;
+  ASSERT_TRUE(test::WaitForWindowTitle(x_.display(), frame, "Game"))
+      << test::WindowTitle(x_.display(), frame) << "\n" << browser->Output();
   EXPECT_EQ(StoredCookies().at("qZorvauser"), "alice");
 
   msg::WindowMessage logout;
@@ -87,11 +87,11 @@ TEST_F(LogoutCookiesTest, LoggingOutEmptiesTheAccountCookiesOfThePages) {
   EXPECT_TRUE(test::WaitUntil([&] {
     const auto stored = StoredCookies();
     return !stored.contains("qZorvauser") && !stored.contains("qQvuid");
-  }, 20s)) << browser.Output();
+  }, 20s)) << browser->Output();
   EXPECT_EQ(StoredCookies().at("keep"), "1");
 
   test::RequestClose(x_.display(), frame);
-  EXPECT_EQ(browser.WaitExit(30s), 0) << browser.Output();
+  EXPECT_EQ(browser->WaitExit(30s), 0) << browser->Output();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/tabstrip/suite_message.h"
 #include "platform/window_messages.h"
+#include "tests/support/browser_program.h"
 #include "tests/support/child_process.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/wait.h"
@@ -36,12 +37,10 @@ class TopPanelTest : public ::testing::Test {
   TopPanelTest() : x_(kScreenWidth, kScreenHeight) {}
 
   void SetUp() override {
-    browser_ = std::make_unique<test::ChildProcess>(
-        std::vector<std::string>{test::BuiltFile("zorvage").string(), "about:blank"});
-    ASSERT_TRUE(test::WaitUntil([&] {
-      return !test::VisibleWindowsOfClass(x_.display(), "Plexoge_brevaltuno").empty();
-    })) << browser_->Output();
-    frame_ = test::VisibleWindowsOfClass(x_.display(), "Plexoge_brevaltuno").front();
+    browser_ = test::StartBrowserProgram("about:blank");
+    const std::optional<Window> frame = test::WaitForFrameWindow(x_.display());
+    ASSERT_TRUE(frame) << browser_->Output();
+    frame_ = *frame;
     ASSERT_TRUE(FrameRectIs(0, 0, kScreenWidth, kScreenHeight));
   }
 

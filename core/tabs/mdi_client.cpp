@@ -73,14 +73,19 @@ bool CMDIClient::IsShowingPlaceholder(const CChildFrame* tab) const {
   return tab && tab->tab_window() && tab->tab_window()->is_placeholder();
 }
 
-CChildTab* CMDIClient::NewPageWindow(CChildFrame* record) {
+std::unique_ptr<CChildTab> CMDIClient::MakeTabWindow(CChildFrame* record) {
   auto window = std::make_unique<CChildTab>(
       record, [this](CChildTab* tab, const msg::WindowMessage& message) { return OnTabMessage(tab, message); },
       [this](CChildTab* tab) { ReloadGonePage(tab); });
+  gtk_container_add(GTK_CONTAINER(stack_), window->widget());
+  window->Realize();
+  return window;
+}
+
+CChildTab* CMDIClient::NewPageWindow(CChildFrame* record) {
+  std::unique_ptr<CChildTab> window = MakeTabWindow(record);
   CChildTab* raw = window.get();
   windows_.emplace(raw, std::move(window));
-  gtk_container_add(GTK_CONTAINER(stack_), raw->widget());
-  raw->Realize();
   return raw;
 }
 
@@ -96,7 +101,7 @@ void CMDIClient::KeepSparePage(bool on) {
     return;
   }
   if (!spare_)
-    spare_ = std::make_unique<SparePage>([this] { return NewSpareWindow(); }, [this](std::uint64_t id) {
+    spare_ = std::make_unique<SparePage>([this] { return MakeTabWindow(nullptr); }, [this](std::uint64_t id) {
       return launcher_(id);
     });
 }
@@ -120,15 +125,6 @@ void CMDIClient::LetStartingPageHostsArrive() {
 
 std::uint64_t CMDIClient::SpareWindowId() const {
   return spare_ && spare_->window() ? spare_->window()->window_id() : 0;
-}
-
-std::unique_ptr<CChildTab> CMDIClient::NewSpareWindow() {
-  auto window = std::make_unique<CChildTab>(
-      nullptr, [this](CChildTab* tab, const msg::WindowMessage& message) { return OnTabMessage(tab, message); },
-      [this](CChildTab* tab) { ReloadGonePage(tab); });
-  gtk_container_add(GTK_CONTAINER(stack_), window->widget());
-  window->Realize();
-  return window;
 }
 
 CChildTab* CMDIClient::AdoptSpare(CChildFrame* record) {

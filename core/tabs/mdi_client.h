@@ -112,8 +112,11 @@ public:
 
 private:
   CChildFrame* CreateTab(std::unique_ptr<CChildFrame> record, const CChildFrame* replaced);
+  // A realized tab window in the client area for `record` (nullptr: the
+  // spare's, which belongs to no tab yet).
+  std::unique_ptr<CChildTab> MakeTabWindow(CChildFrame* record);
+  // The same, kept in the client's window list.
   CChildTab* NewPageWindow(CChildFrame* record);
-  std::unique_ptr<CChildTab> NewSpareWindow();
   CChildTab* AdoptSpare(CChildFrame* record);
   bool StartPageHost(CChildTab* window, const std::string& start_text);
   void StartAdoptedPage(CChildTab* window);

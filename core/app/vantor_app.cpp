@@ -1,18 +1,19 @@
 #include "core/app/vantor_app.h"
 
-#include <dlfcn.h>
 #include <gtk/gtk.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <span>
+#include <string_view>
 
 #include "core/app/alarm_clock_signal.h"
 #include "core/app/config_folder.h"
 #include "core/app/message_box.h"
+#include "core/app/page_host_forker.h"
+#include "core/app/page_host_module_loader.h"
 #include "core/app/process_role.h"
 #include "core/app/update_check.h"
-#include "core/tabs/page_host_module.h"
 #include "platform/launch.h"
 #include "platform/x11_window.h"
 #include "ui/skin/skin.h"
@@ -28,18 +29,14 @@ constexpr const char* kCreateTableFailedCaption = "创建表失败";
 // A page host for the tab window given on the command line. Its code is a
 // module of its own, so that the browser process does not load WebKit.
 int RunPageHostRole(unsigned long tab_window) {
-  const std::string path = ProgramFolder() + "/" + tabs::kPageHostModuleFile;
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!module) {
-    std::fprintf(stderr, "zorvage: cannot load the page host: %s\n", dlerror());
-    return 1;
-  }
-  auto run = reinterpret_cast<tabs::PageHostEntry>(dlsym(module, tabs::kPageHostEntryName));
-  if (!run) {
-    std::fprintf(stderr, "zorvage: %s has no page host entry\n", path.c_str());
-    return 1;
-  }
-  return run(tab_window);
+  std::optional<PageHostModule> module = LoadPageHostModule();
+  return module ? module->run(tab_window) : 1;
+}
+
+// A first argument of digits may name a tab window: this process may be a
+// page host, which starts no forker.
+bool MayBePageHost(int argc, char** argv) {
+  return argc >= 2 && argv[1][0] && std::string_view(argv[1]).find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 bool LiveWindowExists(unsigned long xid) { return X11WindowExists(xid); }
@@ -49,6 +46,9 @@ bool LiveWindowExists(unsigned long xid) { return X11WindowExists(xid); }
 CVantorApp::CVantorApp() = default;
 
 bool CVantorApp::InitInstance(int argc, char** argv) {
+  // Before GTK starts threads or opens the display: the forker is a copy of
+  // this process as it is now. Only an empty start address opens no page.
+  if (!MayBePageHost(argc, argv)) forker_ = PageHostForker::Start(argc < 2 || argv[1][0]);
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(&argc, &argv)) {
     std::fprintf(stderr, "zorvage: cannot open the X display\n");
@@ -92,6 +92,9 @@ bool CVantorApp::InitBrowser() {
   options.database = &database_;
   options.configFolder = config_folder_;
   options.cookieStore = cookie_store_.get();
+  options.pageHostLauncher = [this](std::uint64_t tab_window) {
+    return (forker_ && forker_->Launch(tab_window)) || LaunchProgram(std::nullopt, std::to_string(tab_window));
+  };
   main_frame_ = std::make_unique<CMainFrame>(std::move(options));
   main_frame_->SetUpdateCheck(UpdateCheck);
   main_frame_marker_ = WindowClassMarker::Create(kMainWindowClass, main_frame_->Xid());
@@ -123,6 +126,7 @@ void CVantorApp::OnMainFrameDestroyed() {
 
 int CVantorApp::ExitInstance() {
   main_frame_.reset();
+  forker_.reset();
   cookie_store_.reset();
   database_.Close();
   skin::CloseSkin();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "core/app/page_host_forker.h"
 #include "core/cookies/cookie_store.h"
 #include "core/frame/main_frame.h"
 #include "core/records/config_database.h"
@@ -49,6 +50,8 @@ private:
   // The pages' persistent cookies; none when the file cannot be opened.
   std::unique_ptr<cookies::CookieStore> cookie_store_;
   std::unique_ptr<CMainFrame> main_frame_;
+  // Forks the page hosts of this browser's tabs; none in a page host.
+  std::unique_ptr<PageHostForker> forker_;
   // Tells other processes (the alarm clock, other browsers) that this
   // process has a main window; dropped as soon as the window is gone.
   std::unique_ptr<WindowClassMarker> main_frame_marker_;

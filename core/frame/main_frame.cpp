@@ -134,7 +134,7 @@ CMainFrame::CMainFrame(Options options) : options_(std::move(options)) {
   hooks.records = records_.get();
   hooks.favicons = favicons_.get();
   hooks.cookie_store = options_.cookieStore;
-  client_ = std::make_unique<tabs::CMDIClient>(hooks);
+  client_ = std::make_unique<tabs::CMDIClient>(hooks, options_.pageHostLauncher);
   // New tabs take a page host that is already running.
   client_->KeepSparePage(true);
   bridge_->Attach(client_.get());

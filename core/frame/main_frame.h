@@ -64,6 +64,8 @@ class CMainFrame {
     // Where the pages' persistent cookies are kept and shared between page
     // hosts; without it they live only as long as each page host.
     cookies::CookieStore* cookieStore = nullptr;
+    // Starts the page host of a tab window; empty starts `zorvage <window>`.
+    std::function<bool(std::uint64_t tabWindow)> pageHostLauncher;
   };
 
   explicit CMainFrame(Options options);

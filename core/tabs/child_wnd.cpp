@@ -32,8 +32,7 @@ HangWatchdog::Answer ToAnswer(webext::PingResult result) {
 
 }  // namespace
 
-CChildWnd::CChildWnd(PageHost& host, std::uint64_t tab_window, WebKitWebView* opener)
-    : host_(host), tab_window_(tab_window) {
+CChildWnd::CChildWnd(PageHost& host, WebKitWebView* opener) : host_(host) {
   CChildView::Events events;
   events.url_changed = [this](const std::string& url) { SendToTab(TabCode::kUrlChanged, EncodeText(url)); };
   events.document_complete = [this](const std::string& url) {
@@ -63,7 +62,8 @@ CChildWnd::~CChildWnd() {
   }
 }
 
-bool CChildWnd::Create() {
+bool CChildWnd::Create(std::uint64_t tab_window) {
+  tab_window_ = tab_window;
   plug_ = gtk_plug_new(static_cast<Window>(tab_window_));
   // Held, so that the plug stays valid even when its X window is destroyed
   // from outside (the tab window went away) and GTK destroys the widget.

@@ -33,15 +33,16 @@ class PageHost;
 
 class CChildWnd {
 public:
-  // A page window for `tab_window`; a pop-up passes its opener's view.
-  CChildWnd(PageHost& host, std::uint64_t tab_window, WebKitWebView* opener);
+  // A page and its view; a pop-up passes its opener's view. The page
+  // window comes with Create, once the tab window is known.
+  CChildWnd(PageHost& host, WebKitWebView* opener);
   ~CChildWnd();
   CChildWnd(const CChildWnd&) = delete;
   CChildWnd& operator=(const CChildWnd&) = delete;
 
-  // Embeds the page window and starts listening. False when the tab
-  // window cannot take it (then the page ends at once).
-  bool Create();
+  // Embeds the page window in `tab_window` and starts listening. False
+  // when the tab window cannot take it (then the page ends at once).
+  bool Create(std::uint64_t tab_window);
   // The first page of a host: reads the start block, sets its cookies and
   // navigates; then reports ready. A pop-up only reports ready. A first
   // page without start text (a spare kept ready for the next tab) starts
@@ -78,7 +79,7 @@ private:
   static int OnPlugKey(GtkWidget* plug, void* event, CChildWnd* self);
 
   PageHost& host_;
-  std::uint64_t tab_window_;
+  std::uint64_t tab_window_ = 0;
   std::uint64_t page_window_ = 0;
   GtkWidget* plug_ = nullptr;
   GtkWidget* box_ = nullptr;

@@ -1,9 +1,12 @@
 #include "core/tabs/page_host.h"
 
 #include <gtk/gtk.h>
+#include <glib-unix.h>
 #include <malloc.h>
+#include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <ctime>
@@ -50,12 +53,17 @@ std::vector<cookies::Cookie> BrowserCookies() {
 
 constexpr unsigned kTrimDelaySeconds = 3;
 
+bool InitPageHostProcess() {
+  gdk_set_allowed_backends("x11");
+  if (!gtk_init_check(nullptr, nullptr)) return false;
+  CChildView::set_acceleration_never(!AccelerationAllowed());
+  return true;
+}
+
 }  // namespace
 
 int RunPageHost(unsigned long tab_xid) {
-  gdk_set_allowed_backends("x11");
-  if (!gtk_init_check(nullptr, nullptr)) return 1;
-  CChildView::set_acceleration_never(!AccelerationAllowed());
+  if (!InitPageHostProcess()) return 1;
   PageHost host;
   bool opened = true;
   host.StartCookies([&] {
@@ -64,6 +72,49 @@ int RunPageHost(unsigned long tab_xid) {
   });
   gtk_main();
   return opened ? 0 : 1;
+}
+
+int RunPageHostForLaterWindow(int window_fd) {
+  if (!InitPageHostProcess()) return 1;
+  PageHost host;
+  host.PreparePage();
+  // The page opens once both its cookies are in the jar and its window is known.
+  struct Start {
+    PageHost& host;
+    bool cookies_ready = false;
+    std::uint64_t window = 0;
+    bool failed = false;
+    void OpenWhenReady() {
+      if (!cookies_ready || !window) return;
+      failed = host.OpenPage(window, nullptr) == nullptr;
+      if (failed) gtk_main_quit();
+    }
+  } start{host};
+  host.StartCookies([&] {
+    start.cookies_ready = true;
+    start.OpenWhenReady();
+  });
+  g_unix_fd_add(
+      window_fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
+      [](int fd, GIOCondition, gpointer data) -> gboolean {
+        auto* start = static_cast<Start*>(data);
+        std::uint64_t window = 0;
+        ssize_t got;
+        do got = read(fd, &window, sizeof window);
+        while (got < 0 && errno == EINTR);
+        close(fd);
+        if (got != static_cast<ssize_t>(sizeof window) || !window) {
+          // Nobody wants this page host any more.
+          gtk_main_quit();
+        } else {
+          start->window = window;
+          start->OpenWhenReady();
+        }
+        return G_SOURCE_REMOVE;
+      },
+      &start);
+  gtk_main();
+  return start.failed ? 1 : 0;
 }
 
 PageHost::PageHost() : context_(NewWebContext()) {
@@ -87,6 +138,7 @@ PageHost::PageHost() : context_(NewWebContext()) {
 PageHost::~PageHost() {
   if (trim_timer_) g_source_remove(trim_timer_);
   pages_.clear();
+  prepared_.reset();
   cookies_.reset();
   extensions_.reset();
   g_object_unref(context_);
@@ -94,9 +146,15 @@ PageHost::~PageHost() {
 
 void PageHost::StartCookies(std::function<void()> ready) { cookies_->Start(BrowserCookies(), std::move(ready)); }
 
+void PageHost::PreparePage() {
+  prepared_ = std::make_unique<CChildWnd>(*this, nullptr);
+  prepared_->view().StartWebProcess();
+}
+
 CChildWnd* PageHost::OpenPage(std::uint64_t tab_window, WebKitWebView* opener) {
-  auto page = std::make_unique<CChildWnd>(*this, tab_window, opener);
-  if (!page->Create()) {
+  std::unique_ptr<CChildWnd> page =
+      !opener && prepared_ ? std::move(prepared_) : std::make_unique<CChildWnd>(*this, opener);
+  if (!page->Create(tab_window)) {
     if (pages_.empty()) gtk_main_quit();
     return nullptr;
   }

@@ -35,6 +35,11 @@ inline constexpr const char* kHardwareAccelerationValue = "HardwareAcceleration"
 // Runs a page host for the tab window `tab_xid` until its last page ends.
 // Returns the process exit status.
 int RunPageHost(unsigned long tab_xid);
+// Runs a page host whose tab window is not known yet: it readies its web
+// context, cookies and web process, then reads the tab window's id (eight
+// bytes, native order) from `window_fd` and goes on as RunPageHost. Ends
+// at once, with status 0, when the descriptor closes without an id.
+int RunPageHostForLaterWindow(int window_fd);
 
 class PageHost {
 public:
@@ -47,6 +52,9 @@ public:
   // block; a pop-up page (with `opener`) shares the opener's web process.
   // nullptr when the tab window cannot take it.
   CChildWnd* OpenPage(std::uint64_t tab_window, WebKitWebView* opener);
+  // Makes the first page and starts its web process before its tab window
+  // is known; the next OpenPage without an opener takes it.
+  void PreparePage();
   // A page window is gone; the host ends after its last one.
   void PageEnded(CChildWnd* page);
 
@@ -70,6 +78,7 @@ private:
   std::unique_ptr<webext::ExtensionHost> extensions_;
   std::unique_ptr<cookies::PageCookieSync> cookies_;
   std::map<CChildWnd*, std::unique_ptr<CChildWnd>> pages_;
+  std::unique_ptr<CChildWnd> prepared_;
   unsigned trim_timer_ = 0;
 };
 

@@ -10,3 +10,8 @@ extern "C" __attribute__((visibility("default"))) int zorvage_run_page_host(unsi
   static_assert(std::is_same_v<decltype(&zorvage_run_page_host), zv::tabs::PageHostEntry>);
   return zv::tabs::RunPageHost(tab_xid);
 }
+
+extern "C" __attribute__((visibility("default"))) int zorvage_run_page_host_for_later_window(int window_fd) {
+  static_assert(std::is_same_v<decltype(&zorvage_run_page_host_for_later_window), zv::tabs::LaterWindowEntry>);
+  return zv::tabs::RunPageHostForLaterWindow(window_fd);
+}

@@ -1,7 +1,9 @@
 #include "core/app/page_host_forker.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,11 +11,17 @@
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "core/app/page_host_module_loader.h"
+#include "platform/launch.h"
 
 namespace zv::app {
 namespace {
+
+// Tells WebKit's allocator to leave allocation to the C library (see
+// Forker::Preload).
+constexpr const char* kSystemMallocVariable = "Malloc";
 
 void SetSignal(int signal_number, void (*handler)(int), int flags) {
   struct sigaction action {};
@@ -23,11 +31,24 @@ void SetSignal(int signal_number, void (*handler)(int), int flags) {
   sigaction(signal_number, &action, nullptr);
 }
 
+// fork() copies only the calling thread: a child of a process with more
+// threads may find a lock held forever.
+bool OneThread() {
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return false;
+  int count = 0;
+  while (dirent* entry = readdir(tasks))
+    if (entry->d_name[0] != '.') ++count;
+  closedir(tasks);
+  return count == 1;
+}
+
 class Forker {
 public:
   explicit Forker(int requests) : requests_(requests) {}
 
   [[noreturn]] void Run(bool start_first_host) {
+    prctl(PR_SET_NAME, kPageHostForkerName);
     // Page hosts are reaped by the system; a first host that went away
     // must not end the forker when it is written to.
     SetSignal(SIGCHLD, SIG_IGN, SA_NOCLDWAIT);
@@ -44,9 +65,7 @@ public:
   }
 
 private:
-  // Runs `host` with the page-host module in a forked child that ends with
-  // its status. The module is loaded after the fork: WebKit starts threads
-  // as it loads, and a process with threads cannot be forked safely.
+  // Runs `host` in a forked child that ends with its status.
   template <typename Host>
   bool ForkHost(Host host) {
     pid_t child = fork();
@@ -55,16 +74,18 @@ private:
     if (first_host_window_ >= 0) close(first_host_window_);
     SetSignal(SIGCHLD, SIG_DFL, 0);
     SetSignal(SIGPIPE, SIG_DFL, 0);
-    std::optional<PageHostModule> module = LoadPageHostModule();
-    std::exit(module ? host(*module) : 1);
+    std::exit(host());
   }
 
+  // The first host loads the module itself, beside the browser building its
+  // frame: loading it here first would hold the page up.
   void StartFirstHost() {
     int window_pipe[2];
     if (pipe2(window_pipe, O_CLOEXEC) != 0) return;
-    const bool started = ForkHost([&](const PageHostModule& module) {
+    const bool started = ForkHost([&] {
       close(window_pipe[1]);
-      return module.run_for_later_window(window_pipe[0]);
+      std::optional<PageHostModule> module = LoadPageHostModule(false);
+      return module ? module->run_for_later_window(window_pipe[0]) : 1;
     });
     close(window_pipe[0]);
     if (started) {
@@ -82,11 +103,34 @@ private:
       close(pipe_end);
       if (taken) return;  // otherwise the first host is gone: start another
     }
-    ForkHost([&](const PageHostModule& module) { return module.run(static_cast<unsigned long>(tab_window)); });
+    Preload();
+    if (!preloaded_ ||
+        !ForkHost([&] { return preloaded_->run(static_cast<unsigned long>(tab_window)); }))
+      LaunchProgram(std::nullopt, std::to_string(tab_window));
+  }
+
+  // Loads the page-host module here once, with every symbol bound, so that
+  // the hosts forked afterwards start at once and share what the dynamic
+  // linker wrote. WebKit's allocator would start a thread as the engine
+  // loads, and a process with threads cannot be forked safely; so the engine
+  // loaded here allocates through the C library. The variable is gone again
+  // before any page host starts WebKit's web and network processes, which
+  // keep their own allocator. Should a thread exist all the same, page hosts
+  // start as programs.
+  void Preload() {
+    if (preload_tried_) return;
+    preload_tried_ = true;
+    const bool had_setting = getenv(kSystemMallocVariable) != nullptr;
+    if (!had_setting) setenv(kSystemMallocVariable, "1", 1);
+    preloaded_ = LoadPageHostModule(true);
+    if (!had_setting) unsetenv(kSystemMallocVariable);
+    if (!OneThread()) preloaded_.reset();
   }
 
   int requests_;
   int first_host_window_ = -1;
+  bool preload_tried_ = false;
+  std::optional<PageHostModule> preloaded_;
 };
 
 }  // namespace

@@ -9,9 +9,9 @@
 
 namespace zv::app {
 
-std::optional<PageHostModule> LoadPageHostModule() {
+std::optional<PageHostModule> LoadPageHostModule(bool bind_now) {
   const std::string path = ProgramFolder() + "/" + tabs::kPageHostModuleFile;
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = dlopen(path.c_str(), (bind_now ? RTLD_NOW : RTLD_LAZY) | RTLD_LOCAL);
   if (!handle) {
     std::fprintf(stderr, "zorvage: cannot load the page host: %s\n", dlerror());
     return std::nullopt;

@@ -14,6 +14,7 @@ struct PageHostModule {
 };
 
 // Nothing, after saying why on standard error, when it cannot be loaded.
-std::optional<PageHostModule> LoadPageHostModule();
+// `bind_now` resolves every symbol at once rather than at first call.
+std::optional<PageHostModule> LoadPageHostModule(bool bind_now);
 
 }  // namespace zv::app

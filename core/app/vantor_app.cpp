@@ -29,7 +29,7 @@ constexpr const char* kCreateTableFailedCaption = "创建表失败";
 // A page host for the tab window given on the command line. Its code is a
 // module of its own, so that the browser process does not load WebKit.
 int RunPageHostRole(unsigned long tab_window) {
-  std::optional<PageHostModule> module = LoadPageHostModule();
+  std::optional<PageHostModule> module = LoadPageHostModule(false);
   return module ? module->run(tab_window) : 1;
 }
 

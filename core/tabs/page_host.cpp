@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <glib-unix.h>
 #include <malloc.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
@@ -16,6 +17,7 @@
 #include "core/cookies/cookie_store.h"
 #include "core/cookies/page_cookie_sync.h"
 #include "core/tabs/child_wnd.h"
+#include "core/tabs/page_host_module.h"
 #include "core/webext/extension_host.h"
 #include "platform/registry.h"
 
@@ -54,6 +56,7 @@ std::vector<cookies::Cookie> BrowserCookies() {
 constexpr unsigned kTrimDelaySeconds = 3;
 
 bool InitPageHostProcess() {
+  prctl(PR_SET_NAME, kPageHostProcessName);
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(nullptr, nullptr)) return false;
   CChildView::set_acceleration_never(!AccelerationAllowed());

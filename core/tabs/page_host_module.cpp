@@ -1,4 +1,4 @@
-// The page-host module's entry. WebKit, and every library it pulls in, is
+// The page-host module's entries. WebKit, and every library it pulls in, is
 // loaded with this module, so a process that only shows the browser frame
 // does not pay for mapping and initialising it.
 #include "core/tabs/page_host.h"

@@ -7,6 +7,8 @@
 namespace zv::tabs {
 
 inline constexpr const char* kPageHostModuleFile = "libzorvage-pagehost.so";
+// What a page host calls itself in process lists, however it was started.
+inline constexpr const char* kPageHostProcessName = "zorvage-page";
 inline constexpr const char* kPageHostEntryName = "zorvage_run_page_host";
 using PageHostEntry = int (*)(unsigned long tab_xid);
 inline constexpr const char* kLaterWindowEntryName = "zorvage_run_page_host_for_later_window";

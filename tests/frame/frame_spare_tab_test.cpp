@@ -46,7 +46,7 @@ class FrameSpareTabTest : public ::testing::Test {
     return test::WaitForWindowTitle(x_.display(), frame_, title);
   }
 
-  std::map<pid_t, Window> PageHosts() { return test::PageHostsOnDisplay(x_.display_name()); }
+  std::map<pid_t, Window> PageHosts() { return test::PageHostsOnDisplay(x_.display(), x_.display_name()); }
 
   bool WaitForPageHosts(std::size_t count) {
     return test::WaitUntil([&] { return PageHosts().size() == count; }, 30s);

@@ -1,6 +1,5 @@
 #include "tests/support/browser_program.h"
 
-#include <regex>
 #include <sstream>
 
 #include "core/tabstrip/suite_message.h"
@@ -43,21 +42,33 @@ bool OpenTabWithSuiteMessage(Window frame, const std::string& address) {
       .ok();
 }
 
-std::map<pid_t, Window> PageHostsOnDisplay(const std::string& display_name) {
-  static const std::regex kWindowNumber("[0-9]+");
+std::vector<pid_t> HelpersOnDisplay(const std::string& name, const std::string& display_name) {
+  std::vector<pid_t> found;
+  for (const ProcessInfo& process : FindProcesses("zorvage")) {
+    std::string comm = ProcessFile(process.pid, "comm");
+    if (!comm.empty() && comm.back() == '\n') comm.pop_back();
+    if (comm == name && DisplayOf(process.pid) == display_name) found.push_back(process.pid);
+  }
+  return found;
+}
+
+std::map<pid_t, Window> PageHostsOnDisplay(Display* display, const std::string& display_name) {
   std::map<pid_t, Window> hosts;
-  for (const ProcessInfo& process : FindProcesses("zorvage"))
-    if (process.argv.size() == 2 && std::regex_match(process.argv[1], kWindowNumber) &&
-        DisplayOf(process.pid) == display_name)
-      hosts[process.pid] = static_cast<Window>(std::stoul(process.argv[1]));
+  for (pid_t pid : HelpersOnDisplay(kPageHostProcessName, display_name)) hosts[pid] = 0;
+  // A page window is a window of its host embedded in the tab window.
+  for (const auto& [window, parent] : WindowsWithParents(display)) {
+    std::optional<pid_t> owner = WindowPid(display, window);
+    if (owner && hosts.count(*owner) && parent != DefaultRootWindow(display)) hosts[*owner] = parent;
+  }
   return hosts;
 }
 
 std::optional<pid_t> ShownPageHost(Display* display, const std::string& display_name) {
   std::optional<pid_t> shown;
-  for (const auto& [pid, tab_window] : PageHostsOnDisplay(display_name)) {
+  for (const auto& [pid, tab_window] : PageHostsOnDisplay(display, display_name)) {
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, tab_window, &attributes) && attributes.map_state == IsViewable) {
+    if (tab_window && XGetWindowAttributes(display, tab_window, &attributes) &&
+        attributes.map_state == IsViewable) {
       if (shown) return std::nullopt;
       shown = pid;
     }

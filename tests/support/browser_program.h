@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/child_process.h"
 
@@ -33,9 +34,18 @@ bool WaitForWindowTitle(Display* display, Window window, const std::string& titl
 // Asks the frame for a new tab with `address` (suite message 2031).
 bool OpenTabWithSuiteMessage(Window frame, const std::string& address);
 
-// Page hosts ("zorvage <tab window id>") on the X display `display_name`,
-// by process id, with their tab windows.
-std::map<pid_t, Window> PageHostsOnDisplay(const std::string& display_name);
+// Process names of the browser's helpers.
+inline constexpr const char* kPageHostProcessName = "zorvage-page";
+inline constexpr const char* kForkerProcessName = "zorvage-forker";
+
+// Processes of this user named `name` (in /proc/<pid>/comm) on the X display
+// `display_name`.
+std::vector<pid_t> HelpersOnDisplay(const std::string& name, const std::string& display_name);
+
+// Page hosts on the X display `display_name`, by process id, with the tab
+// windows their pages are embedded in (0 for a host that has no page
+// window yet).
+std::map<pid_t, Window> PageHostsOnDisplay(Display* display, const std::string& display_name);
 
 // The page host whose tab window is viewable (the active tab's); nullopt
 // when there is none or more than one.

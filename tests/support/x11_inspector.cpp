@@ -13,12 +13,13 @@
 namespace zv::test {
 namespace {
 
-void WalkTree(Display* display, Window window, const std::function<void(Window)>& visit) {
-  visit(window);
+void WalkTree(Display* display, Window window, const std::function<void(Window, Window)>& visit,
+              Window parent_of_window = 0) {
+  visit(window, parent_of_window);
   Window root, parent, *children = nullptr;
   unsigned count = 0;
   if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
-  for (unsigned i = 0; i < count; ++i) WalkTree(display, children[i], visit);
+  for (unsigned i = 0; i < count; ++i) WalkTree(display, children[i], visit, window);
   if (children) XFree(children);
 }
 
@@ -48,7 +49,7 @@ void Settle(Display* display) {
 
 std::vector<Window> WindowsOfClass(Display* display, const std::string& wm_class) {
   std::vector<Window> found;
-  WalkTree(display, DefaultRootWindow(display), [&](Window w) {
+  WalkTree(display, DefaultRootWindow(display), [&](Window w, Window) {
     XClassHint hint{};
     if (!XGetClassHint(display, w, &hint)) return;
     if ((hint.res_class && wm_class == hint.res_class) ||
@@ -68,6 +69,14 @@ std::vector<Window> VisibleWindowsOfClass(Display* display, const std::string& w
       visible.push_back(w);
   }
   return visible;
+}
+
+std::vector<std::pair<Window, Window>> WindowsWithParents(Display* display) {
+  std::vector<std::pair<Window, Window>> found;
+  WalkTree(display, DefaultRootWindow(display), [&](Window w, Window parent) {
+    if (parent) found.emplace_back(w, parent);
+  });
+  return found;
 }
 
 std::optional<pid_t> WindowPid(Display* display, Window window) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zv::test {
@@ -23,6 +24,8 @@ struct Rect {
 std::vector<Window> WindowsOfClass(Display* display, const std::string& wm_class);
 // Only the viewable ones.
 std::vector<Window> VisibleWindowsOfClass(Display* display, const std::string& wm_class);
+// Every window below the root, with its parent.
+std::vector<std::pair<Window, Window>> WindowsWithParents(Display* display);
 std::optional<pid_t> WindowPid(Display* display, Window window);
 std::string WindowTitle(Display* display, Window window);
 // Position on the root window and size.

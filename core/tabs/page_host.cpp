@@ -55,6 +55,18 @@ std::vector<cookies::Cookie> BrowserCookies() {
 
 constexpr unsigned kTrimDelaySeconds = 3;
 
+// Ends gtk_main, also when asked before it runs: the first page may fail to
+// open before the loop starts (its tab window already gone, its cookies
+// handed over at once).
+void QuitMainLoop() {
+  g_idle_add(
+      [](gpointer) {
+        gtk_main_quit();
+        return G_SOURCE_REMOVE;
+      },
+      nullptr);
+}
+
 bool InitPageHostProcess() {
   prctl(PR_SET_NAME, kPageHostProcessName);
   gdk_set_allowed_backends("x11");
@@ -69,10 +81,7 @@ int RunPageHost(unsigned long tab_xid) {
   if (!InitPageHostProcess()) return 1;
   PageHost host;
   bool opened = true;
-  host.StartCookies([&] {
-    opened = host.OpenPage(tab_xid, nullptr) != nullptr;
-    if (!opened) gtk_main_quit();
-  });
+  host.StartCookies([&] { opened = host.OpenPage(tab_xid, nullptr) != nullptr; });
   gtk_main();
   return opened ? 0 : 1;
 }
@@ -90,7 +99,6 @@ int RunPageHostForLaterWindow(int window_fd) {
     void OpenWhenReady() {
       if (!cookies_ready || !window) return;
       failed = host.OpenPage(window, nullptr) == nullptr;
-      if (failed) gtk_main_quit();
     }
   } start{host};
   host.StartCookies([&] {
@@ -158,7 +166,7 @@ CChildWnd* PageHost::OpenPage(std::uint64_t tab_window, WebKitWebView* opener) {
   std::unique_ptr<CChildWnd> page =
       !opener && prepared_ ? std::move(prepared_) : std::make_unique<CChildWnd>(*this, opener);
   if (!page->Create(tab_window)) {
-    if (pages_.empty()) gtk_main_quit();
+    if (pages_.empty()) QuitMainLoop();
     return nullptr;
   }
   CChildWnd* raw = page.get();

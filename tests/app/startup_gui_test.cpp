@@ -14,6 +14,7 @@
 #include "core/app/config_folder.h"
 #include "platform/named_semaphore.h"
 #include "platform/registry.h"
+#include "tests/support/browser_program.h"
 #include "tests/support/child_process.h"
 #include "tests/support/isolated_home.h"
 #include "tests/support/wait.h"
@@ -179,6 +180,11 @@ TEST_F(StartupGuiTest, FolderThatCannotBeCreatedIsReportedAndEndsTheProcess) {
   EXPECT_TRUE(test::WindowsOfClass(x_.display(), kMainWindowClass).empty());
   test::RequestClose(x_.display(), *box);
   EXPECT_EQ(browser->WaitExit(), 1);
+  // The page host started for the first tab ends with the browser's forker.
+  EXPECT_TRUE(test::WaitUntil([&] {
+    return test::HelpersOnDisplay(test::kPageHostProcessName, x_.display_name()).empty() &&
+           test::HelpersOnDisplay(test::kForkerProcessName, x_.display_name()).empty();
+  }));
 }
 
 TEST_F(StartupGuiTest, DatabaseThatCannotBeOpenedIsReportedAndEndsTheProcess) {

@@ -1,0 +1,132 @@
+// Page hosts come from the browser's forker. The real program under Xvfb
+// with openbox: later page hosts are forked from the forker's loaded engine
+// and hold no copy of its relocated data, new tabs still get page hosts when
+// the forker is gone, and nothing stays behind when the browser is killed.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <signal.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/browser_program.h"
+#include "tests/support/child_process.h"
+#include "tests/support/isolated_home.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/wait.h"
+#include "tests/support/x11_inspector.h"
+#include "tests/support/xvfb_session.h"
+
+namespace zv {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Page(const std::string& title) {
+  return "<html><head><meta charset='utf-8'><title>" + title + "</title></head><body>" + title +
+         "</body></html>";
+}
+
+pid_t ParentOf(pid_t pid) {
+  const std::string stat = test::ProcessFile(pid, "stat");
+  const std::size_t end = stat.rfind(')');
+  if (end == std::string::npos) return 0;
+  std::istringstream fields(stat.substr(end + 2));
+  std::string state;
+  pid_t parent = 0;
+  fields >> state >> parent;
+  return parent;
+}
+
+// KiB the process has written in its own copy of the mappings of files
+// whose path holds `library`.
+long PrivateDirtyKiB(pid_t pid, const std::string& library) {
+  std::istringstream smaps(test::ProcessFile(pid, "smaps"));
+  long total = 0;
+  bool in_library = false;
+  for (std::string line; std::getline(smaps, line);) {
+    if (line.find('-') < line.find(' ') && line.find(' ') != std::string::npos && isxdigit(line[0])) {
+      in_library = line.find(library) != std::string::npos;
+    } else if (in_library && line.rfind("Private_Dirty:", 0) == 0) {
+      total += std::stol(line.substr(14));
+    }
+  }
+  return total;
+}
+
+class PageHostForkerTest : public ::testing::Test {
+ protected:
+  PageHostForkerTest() : x_(1280, 800) {
+    for (const char* name : {"first", "second", "third"}) server_.ServeHtml(std::string("/") + name, Page(name));
+  }
+
+  // The browser with its first page, its forker and its spare page host.
+  void StartBrowser() {
+    browser_ = test::StartBrowserProgram(server_.Url("/first"));
+    const std::optional<Window> frame = test::WaitForFrameWindow(x_.display());
+    ASSERT_TRUE(frame) << browser_->Output();
+    frame_ = *frame;
+    ASSERT_TRUE(TitleBecomes("first"));
+    ASSERT_TRUE(test::WaitUntil([&] { return PageHosts().size() == 2; }, 30s)) << browser_->Output();
+    const std::vector<pid_t> forkers = Forkers();
+    ASSERT_EQ(forkers.size(), 1u);
+    forker_ = forkers.front();
+  }
+
+  bool TitleBecomes(const std::string& title) { return test::WaitForWindowTitle(x_.display(), frame_, title); }
+  std::map<pid_t, Window> PageHosts() { return test::PageHostsOnDisplay(x_.display(), x_.display_name()); }
+  std::vector<pid_t> Forkers() { return test::HelpersOnDisplay(test::kForkerProcessName, x_.display_name()); }
+
+  test::IsolatedHome home_;
+  test::XvfbSession x_;
+  test::LoopbackHttpServer server_;
+  std::unique_ptr<test::ChildProcess> browser_;
+  Window frame_ = 0;
+  pid_t forker_ = 0;
+};
+
+TEST_F(PageHostForkerTest, LaterPageHostsShareTheForkersLoadedEngine) {
+  StartBrowser();
+  const std::optional<pid_t> first = test::ShownPageHost(x_.display(), x_.display_name());
+  ASSERT_TRUE(first);
+  pid_t spare = 0;
+  for (const auto& [pid, tab_window] : PageHosts()) {
+    EXPECT_EQ(ParentOf(pid), forker_) << "page host " << pid << " was not forked";
+    if (pid != *first) spare = pid;
+  }
+  // The first host loaded the engine itself; the spare came from the
+  // forker's copy and wrote none of the engine's pages.
+  const long first_dirty = PrivateDirtyKiB(*first, "libwebkit2gtk");
+  const long spare_dirty = PrivateDirtyKiB(spare, "libwebkit2gtk");
+  EXPECT_GT(first_dirty, 1024);
+  EXPECT_LT(spare_dirty * 4, first_dirty);
+  EXPECT_EQ(ParentOf(forker_), 1) << "the browser would have to wait for its forker";
+
+  // The spare shows the next tab's page.
+  ASSERT_TRUE(test::OpenTabWithSuiteMessage(frame_, server_.Url("/second")));
+  ASSERT_TRUE(TitleBecomes("second"));
+  EXPECT_EQ(test::ShownPageHost(x_.display(), x_.display_name()), spare);
+}
+
+TEST_F(PageHostForkerTest, NewTabsGetPageHostsWhenTheForkerIsGone) {
+  StartBrowser();
+  ASSERT_EQ(kill(forker_, SIGKILL), 0);
+  ASSERT_TRUE(test::WaitUntil([&] { return Forkers().empty(); }));
+
+  // The spare takes this tab; the browser starts the next spare itself.
+  ASSERT_TRUE(test::OpenTabWithSuiteMessage(frame_, server_.Url("/second")));
+  ASSERT_TRUE(TitleBecomes("second"));
+  ASSERT_TRUE(test::WaitUntil([&] { return PageHosts().size() == 3; }, 30s)) << browser_->Output();
+  ASSERT_TRUE(test::OpenTabWithSuiteMessage(frame_, server_.Url("/third")));
+  EXPECT_TRUE(TitleBecomes("third"));
+}
+
+TEST_F(PageHostForkerTest, NothingStaysBehindAKilledBrowser) {
+  StartBrowser();
+  browser_->Signal(SIGKILL);
+  EXPECT_TRUE(test::WaitUntil([&] { return Forkers().empty() && PageHosts().empty(); }, 30s));
+}
+
+}  // namespace
+}  // namespace zv

@@ -41,6 +41,19 @@ bool MayBePageHost(int argc, char** argv) {
 
 bool LiveWindowExists(unsigned long xid) { return X11WindowExists(xid); }
 
+// The browser frame draws with cairo only. Without GDK_GL=disable GDK loads
+// the OpenGL driver (and with Mesa's software one, LLVM) to choose its
+// visuals: tens of milliseconds while the first page host starts beside it,
+// and megabytes. GDK reads the variable once, in gtk_init; it is gone again
+// before any thread or child process could see it, so page hosts keep GL.
+bool InitGtkWithoutGl(bool browser, int& argc, char**& argv) {
+  const bool set_here = browser && !g_getenv("GDK_GL");
+  if (set_here) g_setenv("GDK_GL", "disable", TRUE);
+  const bool opened = gtk_init_check(&argc, &argv);
+  if (set_here) g_unsetenv("GDK_GL");
+  return opened;
+}
+
 }  // namespace
 
 CVantorApp::CVantorApp() = default;
@@ -50,7 +63,7 @@ bool CVantorApp::InitInstance(int argc, char** argv) {
   // this process as it is now. Only an empty start address opens no page.
   if (!MayBePageHost(argc, argv)) forker_ = PageHostForker::Start(argc < 2 || argv[1][0]);
   gdk_set_allowed_backends("x11");
-  if (!gtk_init_check(&argc, &argv)) {
+  if (!InitGtkWithoutGl(forker_ != nullptr, argc, argv)) {
     std::fprintf(stderr, "zorvage: cannot open the X display\n");
     exit_status_ = 1;
     return false;

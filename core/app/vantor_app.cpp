@@ -36,7 +36,8 @@ int RunPageHostRole(unsigned long tab_window) {
 // A first argument of digits may name a tab window: this process may be a
 // page host, which starts no forker.
 bool MayBePageHost(int argc, char** argv) {
-  return argc >= 2 && argv[1][0] && std::string_view(argv[1]).find_first_not_of("0123456789") == std::string_view::npos;
+  if (argc < 2 || !argv[1][0]) return false;
+  return std::string_view(argv[1]).find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 bool LiveWindowExists(unsigned long xid) { return X11WindowExists(xid); }
@@ -61,9 +62,10 @@ CVantorApp::CVantorApp() = default;
 bool CVantorApp::InitInstance(int argc, char** argv) {
   // Before GTK starts threads or opens the display: the forker is a copy of
   // this process as it is now. Only an empty start address opens no page.
-  if (!MayBePageHost(argc, argv)) forker_ = PageHostForker::Start(argc < 2 || argv[1][0]);
+  const bool browser = !MayBePageHost(argc, argv);
+  if (browser) forker_ = PageHostForker::Start(argc < 2 || argv[1][0]);
   gdk_set_allowed_backends("x11");
-  if (!InitGtkWithoutGl(forker_ != nullptr, argc, argv)) {
+  if (!InitGtkWithoutGl(browser, argc, argv)) {
     std::fprintf(stderr, "zorvage: cannot open the X display\n");
     exit_status_ = 1;
     return false;
@@ -106,7 +108,8 @@ bool CVantorApp::InitBrowser() {
   options.configFolder = config_folder_;
   options.cookieStore = cookie_store_.get();
   options.pageHostLauncher = [this](std::uint64_t tab_window) {
-    return (forker_ && forker_->Launch(tab_window)) || LaunchProgram(std::nullopt, std::to_string(tab_window));
+    if (forker_ && forker_->Launch(tab_window)) return true;
+    return LaunchProgram(std::nullopt, std::to_string(tab_window));
   };
   main_frame_ = std::make_unique<CMainFrame>(std::move(options));
   main_frame_->SetUpdateCheck(UpdateCheck);

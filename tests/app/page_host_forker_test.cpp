@@ -23,11 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string Page(const std::string& title) {
-  return "<html><head><meta charset='utf-8'><title>" + title + "</title></head><body>" + title +
-         "</body></html>";
-}
-
 pid_t ParentOf(pid_t pid) {
   const std::string stat = test::ProcessFile(pid, "stat");
   const std::size_t end = stat.rfind(')');
@@ -58,7 +53,8 @@ long PrivateDirtyKiB(pid_t pid, const std::string& library) {
 class PageHostForkerTest : public ::testing::Test {
  protected:
   PageHostForkerTest() : x_(1280, 800) {
-    for (const char* name : {"first", "second", "third"}) server_.ServeHtml(std::string("/") + name, Page(name));
+    for (const char* name : {"first", "second", "third"})
+      server_.ServeHtml(std::string("/") + name, test::TitledPage(name));
   }
 
   // The browser with its first page, its forker and its spare page host.

@@ -22,16 +22,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string Page(const std::string& title) {
-  return "<html><head><meta charset='utf-8'><title>" + title + "</title></head><body><h1>" + title +
-         "</h1></body></html>";
-}
-
 class FrameSpareTabTest : public ::testing::Test {
  protected:
   FrameSpareTabTest() : x_(1280, 800) {
-    server_.ServeHtml("/first", Page("First page"));
-    server_.ServeHtml("/second", Page("Second page"));
+    server_.ServeHtml("/first", test::TitledPage("First page"));
+    server_.ServeHtml("/second", test::TitledPage("Second page"));
   }
 
   void StartBrowser() {

@@ -42,6 +42,11 @@ void OnRequest(SoupServer*, SoupServerMessage* message, const char* path, GHashT
 
 }  // namespace
 
+std::string TitledPage(const std::string& title) {
+  return "<html><head><meta charset='utf-8'><title>" + title + "</title></head><body><h1>" + title +
+         "</h1></body></html>";
+}
+
 LoopbackHttpServer::LoopbackHttpServer() {
   context_ = g_main_context_new();
   loop_ = g_main_loop_new(context_, FALSE);

@@ -35,6 +35,9 @@ struct HttpResponse {
   std::vector<std::pair<std::string, std::string>> headers;  // e.g. Set-Cookie
 };
 
+// A UTF-8 page whose title and only text are `title`.
+std::string TitledPage(const std::string& title);
+
 class LoopbackHttpServer {
  public:
   using Handler = std::function<HttpResponse(const HttpRequest&)>;

@@ -1,15 +1,16 @@
 // Page hosts forked rather than started as programs.
 //
 // The browser starts the forker first thing, before it initialises GTK: a
-// copy of the browser process as it is then (adopted by init, named
-// "zorvage-forker"), which forks a page host for every tab window the
-// browser names. The first host is forked at once, before the browser has a
-// window for it: it loads the page-host module and readies its web context,
-// cookies and web process while the browser builds its frame, and takes the
-// first tab window the browser names. For the hosts after it the forker
-// loads the module once itself; they then skip starting a program and
-// loading WebKit, and share the memory the dynamic linker wrote for WebKit
-// and the libraries under it instead of holding a copy each.
+// copy of the browser process as it is then (orphaned at once, so the
+// browser never waits for it; named "zorvage-forker"), which forks a page
+// host for every tab window the browser names. The first host is forked at
+// once, before the browser has a window for it: it loads the page-host
+// module and readies its web context, cookies and web process while the
+// browser builds its frame, and takes the first tab window the browser
+// names. For the hosts after it the forker loads the module once itself;
+// they then skip starting a program and loading WebKit, and share the
+// memory the dynamic linker wrote for WebKit and the libraries under it
+// instead of holding a copy each.
 //
 // The forker ends when the browser closes its end of the socket, and a
 // first page host still waiting for a window ends with it. Page hosts end

@@ -1,4 +1,5 @@
-// The page-host process: `zorvage <decimal id of a tab window>`.
+// The page-host process: forked by the browser (core/app/page_host_forker.h),
+// or started as `zorvage <decimal id of a tab window>`.
 //
 // PageHost owns the process's web context (one per page host, so session
 // cookies stay inside it; persistent ones are shared through the browser),

@@ -97,7 +97,7 @@ TEST_F(PageHostForkerTest, LaterPageHostsShareTheForkersLoadedEngine) {
   const long spare_dirty = PrivateDirtyKiB(spare, "libwebkit2gtk");
   EXPECT_GT(first_dirty, 1024);
   EXPECT_LT(spare_dirty * 4, first_dirty);
-  EXPECT_EQ(ParentOf(forker_), 1) << "the browser would have to wait for its forker";
+  EXPECT_NE(ParentOf(forker_), browser_->pid()) << "the browser would have to wait for its forker";
 
   // The spare shows the next tab's page.
   ASSERT_TRUE(test::OpenTabWithSuiteMessage(frame_, server_.Url("/second")));

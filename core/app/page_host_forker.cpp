@@ -49,6 +49,10 @@ public:
 
   [[noreturn]] void Run(bool start_first_host) {
     prctl(PR_SET_NAME, kPageHostForkerName);
+    // Page hosts keep only standard input, output and error of what the
+    // browser was started with, as started programs do.
+    close_range(3, requests_ - 1, 0);
+    close_range(requests_ + 1, ~0U, 0);
     // Page hosts are reaped by the system; a first host that went away
     // must not end the forker when it is written to.
     SetSignal(SIGCHLD, SIG_IGN, SA_NOCLDWAIT);

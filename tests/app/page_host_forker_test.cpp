@@ -1,12 +1,16 @@
 // Page hosts come from the browser's forker. The real program under Xvfb
 // with openbox: later page hosts are forked from the forker's loaded engine
 // and hold no copy of its relocated data, new tabs still get page hosts when
-// the forker is gone, and nothing stays behind when the browser is killed.
+// the forker is gone, helpers keep no descriptor the browser inherited, and
+// nothing stays behind when the browser is killed.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -116,6 +120,25 @@ TEST_F(PageHostForkerTest, NewTabsGetPageHostsWhenTheForkerIsGone) {
   ASSERT_TRUE(test::WaitUntil([&] { return PageHosts().size() == 3; }, 30s)) << browser_->Output();
   ASSERT_TRUE(test::OpenTabWithSuiteMessage(frame_, server_.Url("/third")));
   EXPECT_TRUE(TitleBecomes("third"));
+}
+
+TEST_F(PageHostForkerTest, HelpersHoldNoDescriptorTheBrowserWasStartedWith) {
+  // A pipe the browser inherits, as from a shell or a launcher.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  StartBrowser();
+  struct stat pipe_stat {};
+  ASSERT_EQ(fstat(ends[0], &pipe_stat), 0);
+  const std::string pipe_link = "pipe:[" + std::to_string(pipe_stat.st_ino) + "]";
+  std::vector<pid_t> helpers = Forkers();
+  for (const auto& [pid, tab_window] : PageHosts()) helpers.push_back(pid);
+  for (pid_t pid : helpers) {
+    std::error_code ignored;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored))
+      EXPECT_NE(std::filesystem::read_symlink(fd.path(), ignored).string(), pipe_link) << "held by " << pid;
+  }
+  close(ends[0]);
+  close(ends[1]);
 }
 
 TEST_F(PageHostForkerTest, NothingStaysBehindAKilledBrowser) {

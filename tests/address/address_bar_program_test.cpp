@@ -62,9 +62,9 @@ int PixelsOf(const test::ScreenImage& shot, const test::Rect& area, std::uint32_
   return static_cast<int>(same * area.width * area.height + 0.5);
 }
 
-class AddressBarProgramTest : public ::testing::Test {
+class AddressBarProgramTest : public test::BrowserProgramTest {
  protected:
-  AddressBarProgramTest() : x_(kScreenWidth, kScreenHeight) {
+  AddressBarProgramTest() : BrowserProgramTest(kScreenWidth, kScreenHeight) {
     server_.ServeHtml("/start", Page("Start page", "#fff8e0"));
     server_.ServeHtml("/arcade/dragon-quest", Page("Dragon quest", "#d8f0d0"));
     server_.ServeHtml("/arcade/dungeon", Page("Dungeon", "#e0e0ff"));
@@ -93,18 +93,7 @@ class AddressBarProgramTest : public ::testing::Test {
     }
   }
 
-  void StartBrowser(const std::string& path, const std::string& title) {
-    browser_ = test::StartBrowserProgram(server_.Url(path));
-    const std::optional<Window> frame = test::WaitForFrameWindow(x_.display(), 30s);
-    ASSERT_TRUE(frame) << browser_->Output();
-    frame_ = *frame;
-    ASSERT_TRUE(TitleBecomes(title)) << test::WindowTitle(x_.display(), frame_) << "\n"
-                                     << browser_->Output();
-  }
-
-  bool TitleBecomes(const std::string& title) {
-    return test::WaitForWindowTitle(x_.display(), frame_, title);
-  }
+  void StartBrowser(const std::string& path, const std::string& title) { StartBrowserAt(server_.Url(path), title); }
 
   // A point in the address box: the middle of the frame's second row,
   // below the tab strip (the frame opens maximised).
@@ -129,9 +118,6 @@ class AddressBarProgramTest : public ::testing::Test {
     return std::nullopt;
   }
 
-  // The page host whose tab window is on screen: the active tab's (the
-  // browser also keeps a hidden spare page host for its next tab).
-  std::optional<pid_t> ShownPageHost() { return test::ShownPageHost(x_.display(), x_.display_name()); }
 
   // A failed test leaves the screen as it was for a look afterwards.
   void TearDown() override {
@@ -145,12 +131,6 @@ class AddressBarProgramTest : public ::testing::Test {
     test::RequestClose(x_.display(), frame_);
     EXPECT_EQ(browser_->WaitExit(30s), 0) << browser_->Output();
   }
-
-  test::IsolatedHome home_;
-  test::XvfbSession x_;
-  test::LoopbackHttpServer server_;
-  std::unique_ptr<test::ChildProcess> browser_;
-  Window frame_ = 0;
 };
 
 TEST_F(AddressBarProgramTest, TypedPrefixCompletesListsRowsAndEnterLoadsInTheActiveTab) {

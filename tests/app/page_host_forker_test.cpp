@@ -45,50 +45,42 @@ long PrivateDirtyKiB(pid_t pid, const std::string& library) {
   long total = 0;
   bool in_library = false;
   for (std::string line; std::getline(smaps, line);) {
-    if (line.find('-') < line.find(' ') && line.find(' ') != std::string::npos && isxdigit(line[0])) {
+    // A mapping's first line starts with its address range; the lines of
+    // its figures start with "Name:".
+    const std::string first_word = line.substr(0, line.find(' '));
+    if (first_word.empty() || first_word.back() != ':') {
       in_library = line.find(library) != std::string::npos;
-    } else if (in_library && line.rfind("Private_Dirty:", 0) == 0) {
-      total += std::stol(line.substr(14));
+    } else if (in_library && first_word == "Private_Dirty:") {
+      total += std::stol(line.substr(first_word.size()));
     }
   }
   return total;
 }
 
-class PageHostForkerTest : public ::testing::Test {
+class PageHostForkerTest : public test::BrowserProgramTest {
  protected:
-  PageHostForkerTest() : x_(1280, 800) {
+  PageHostForkerTest() {
     for (const char* name : {"first", "second", "third"})
       server_.ServeHtml(std::string("/") + name, test::TitledPage(name));
   }
 
   // The browser with its first page, its forker and its spare page host.
   void StartBrowser() {
-    browser_ = test::StartBrowserProgram(server_.Url("/first"));
-    const std::optional<Window> frame = test::WaitForFrameWindow(x_.display());
-    ASSERT_TRUE(frame) << browser_->Output();
-    frame_ = *frame;
-    ASSERT_TRUE(TitleBecomes("first"));
+    ASSERT_NO_FATAL_FAILURE(StartBrowserAt(server_.Url("/first"), "first"));
     ASSERT_TRUE(test::WaitUntil([&] { return PageHosts().size() == 2; }, 30s)) << browser_->Output();
     const std::vector<pid_t> forkers = Forkers();
     ASSERT_EQ(forkers.size(), 1u);
     forker_ = forkers.front();
   }
 
-  bool TitleBecomes(const std::string& title) { return test::WaitForWindowTitle(x_.display(), frame_, title); }
-  std::map<pid_t, Window> PageHosts() { return test::PageHostsOnDisplay(x_.display(), x_.display_name()); }
   std::vector<pid_t> Forkers() { return test::HelpersOnDisplay(test::kForkerProcessName, x_.display_name()); }
 
-  test::IsolatedHome home_;
-  test::XvfbSession x_;
-  test::LoopbackHttpServer server_;
-  std::unique_ptr<test::ChildProcess> browser_;
-  Window frame_ = 0;
   pid_t forker_ = 0;
 };
 
 TEST_F(PageHostForkerTest, LaterPageHostsShareTheForkersLoadedEngine) {
   StartBrowser();
-  const std::optional<pid_t> first = test::ShownPageHost(x_.display(), x_.display_name());
+  const std::optional<pid_t> first = ShownPageHost();
   ASSERT_TRUE(first);
   pid_t spare = 0;
   for (const auto& [pid, tab_window] : PageHosts()) {
@@ -106,7 +98,7 @@ TEST_F(PageHostForkerTest, LaterPageHostsShareTheForkersLoadedEngine) {
   // The spare shows the next tab's page.
   ASSERT_TRUE(test::OpenTabWithSuiteMessage(frame_, server_.Url("/second")));
   ASSERT_TRUE(TitleBecomes("second"));
-  EXPECT_EQ(test::ShownPageHost(x_.display(), x_.display_name()), spare);
+  EXPECT_EQ(ShownPageHost(), spare);
 }
 
 TEST_F(PageHostForkerTest, NewTabsGetPageHostsWhenTheForkerIsGone) {

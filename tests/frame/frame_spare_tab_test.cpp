@@ -22,42 +22,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class FrameSpareTabTest : public ::testing::Test {
+class FrameSpareTabTest : public test::BrowserProgramTest {
  protected:
-  FrameSpareTabTest() : x_(1280, 800) {
+  FrameSpareTabTest() {
     server_.ServeHtml("/first", test::TitledPage("First page"));
     server_.ServeHtml("/second", test::TitledPage("Second page"));
   }
 
-  void StartBrowser() {
-    browser_ = test::StartBrowserProgram(server_.Url("/first"));
-    const std::optional<Window> frame = test::WaitForFrameWindow(x_.display());
-    ASSERT_TRUE(frame) << browser_->Output();
-    frame_ = *frame;
-    ASSERT_TRUE(TitleBecomes("First page"));
-  }
-
-  bool TitleBecomes(const std::string& title) {
-    return test::WaitForWindowTitle(x_.display(), frame_, title);
-  }
-
-  std::map<pid_t, Window> PageHosts() { return test::PageHostsOnDisplay(x_.display(), x_.display_name()); }
+  void StartBrowser() { StartBrowserAt(server_.Url("/first"), "First page"); }
 
   bool WaitForPageHosts(std::size_t count) {
     return test::WaitUntil([&] { return PageHosts().size() == count; }, 30s);
   }
 
-  std::optional<pid_t> ShownPageHost() { return test::ShownPageHost(x_.display(), x_.display_name()); }
-
   void OpenWithSuiteMessage(const std::string& address) {
     ASSERT_TRUE(test::OpenTabWithSuiteMessage(frame_, address));
   }
-
-  test::IsolatedHome home_;
-  test::XvfbSession x_;
-  test::LoopbackHttpServer server_;
-  std::unique_ptr<test::ChildProcess> browser_;
-  Window frame_ = 0;
 };
 
 TEST_F(FrameSpareTabTest, NewTabShowsItsPageFromTheSparePageHost) {
@@ -81,12 +61,7 @@ TEST_F(FrameSpareTabTest, NewTabShowsItsPageFromTheSparePageHost) {
 
   // Two tabs ask before closing; the frame takes all its page hosts along.
   test::RequestClose(x_.display(), frame_);
-  ASSERT_TRUE(test::WaitUntil([&] {
-    for (const char* wm_class : {"Zorvage", "zorvage"})
-      for (Window window : test::VisibleWindowsOfClass(x_.display(), wm_class))
-        if (window != frame_ && test::WindowTitle(x_.display(), window) == "Qv浏览器") return true;
-    return false;
-  }));
+  ASSERT_TRUE(test::WaitUntil([&] { return CloseQuestion().has_value(); }));
   test::PressKey(x_.display(), "Return");
   EXPECT_EQ(browser_->WaitExit(30s), 0) << browser_->Output();
   EXPECT_TRUE(WaitForPageHosts(0));

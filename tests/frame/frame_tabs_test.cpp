@@ -31,23 +31,15 @@ std::string Page(const std::string& title, const std::string& colour, const std:
 // The middle of the caption strip that holds the tab buttons.
 constexpr int kCaptionMiddle = 17;
 
-class FrameTabsTest : public ::testing::Test {
+class FrameTabsTest : public test::BrowserProgramTest {
  protected:
-  FrameTabsTest() : x_(1280, 800) {
+  FrameTabsTest() {
     server_.ServeHtml("/first", Page("First page", "#fff8e0"));
     server_.ServeHtml("/second", Page("Second page", "#e0f0ff"));
   }
 
   void StartBrowser(const std::string& path = "/first", const std::string& title = "First page") {
-    browser_ = test::StartBrowserProgram(server_.Url(path));
-    const std::optional<Window> frame = test::WaitForFrameWindow(x_.display());
-    ASSERT_TRUE(frame) << browser_->Output();
-    frame_ = *frame;
-    ASSERT_TRUE(TitleBecomes(title));
-  }
-
-  bool TitleBecomes(const std::string& title) {
-    return test::WaitForWindowTitle(x_.display(), frame_, title);
+    StartBrowserAt(server_.Url(path), title);
   }
 
   // Another suite window asks the frame to open an address in a new tab.
@@ -55,20 +47,6 @@ class FrameTabsTest : public ::testing::Test {
     ASSERT_TRUE(test::OpenTabWithSuiteMessage(frame_, address));
   }
 
-  // The close question: the only window titled with the product caption.
-  std::optional<Window> CloseQuestion() {
-    for (Window window : test::VisibleWindowsOfClass(x_.display(), "Zorvage"))
-      if (window != frame_ && test::WindowTitle(x_.display(), window) == "Qv浏览器") return window;
-    for (Window window : test::VisibleWindowsOfClass(x_.display(), "zorvage"))
-      if (window != frame_ && test::WindowTitle(x_.display(), window) == "Qv浏览器") return window;
-    return std::nullopt;
-  }
-
-  test::IsolatedHome home_;
-  test::XvfbSession x_;
-  test::LoopbackHttpServer server_;
-  std::unique_ptr<test::ChildProcess> browser_;
-  Window frame_ = 0;
 };
 
 TEST_F(FrameTabsTest, SuiteMessageOpensATabAndClosingTwoTabsAsks) {

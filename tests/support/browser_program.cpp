@@ -76,4 +76,27 @@ std::optional<pid_t> ShownPageHost(Display* display, const std::string& display_
   return shown;
 }
 
+void BrowserProgramTest::StartBrowserAt(const std::string& address, const std::string& title) {
+  browser_ = StartBrowserProgram(address);
+  const std::optional<Window> frame = WaitForFrameWindow(x_.display(), std::chrono::seconds(30));
+  ASSERT_TRUE(frame) << browser_->Output();
+  frame_ = *frame;
+  ASSERT_TRUE(TitleBecomes(title)) << WindowTitle(x_.display(), frame_) << "\n" << browser_->Output();
+}
+
+bool BrowserProgramTest::TitleBecomes(const std::string& title) {
+  return WaitForWindowTitle(x_.display(), frame_, title);
+}
+
+std::map<pid_t, Window> BrowserProgramTest::PageHosts() { return PageHostsOnDisplay(x_.display(), x_.display_name()); }
+
+std::optional<pid_t> BrowserProgramTest::ShownPageHost() { return test::ShownPageHost(x_.display(), x_.display_name()); }
+
+std::optional<Window> BrowserProgramTest::CloseQuestion() {
+  for (const char* wm_class : {"Zorvage", "zorvage"})
+    for (Window window : VisibleWindowsOfClass(x_.display(), wm_class))
+      if (window != frame_ && WindowTitle(x_.display(), window) == "Qv浏览器") return window;
+  return std::nullopt;
+}
+
 }  // namespace zv::test

@@ -1,7 +1,11 @@
 // The real zorvage program under a test's X server: starting it, finding its
 // frame window, waiting for its title, asking it for a tab the way another
-// suite window does, and finding its page-host processes.
+// suite window does, and finding its page-host processes; and a fixture that
+// brings all of that together for one browser.
 #pragma once
+
+// Before Xlib, whose macros break it.
+#include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <sys/types.h>
@@ -14,6 +18,9 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/isolated_home.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/xvfb_session.h"
 
 namespace zv::test {
 
@@ -50,5 +57,31 @@ std::map<pid_t, Window> PageHostsOnDisplay(Display* display, const std::string& 
 // The page host whose tab window is viewable (the active tab's); nullopt
 // when there is none or more than one.
 std::optional<pid_t> ShownPageHost(Display* display, const std::string& display_name);
+
+// A test of the real browser: an isolated home, a private X server with
+// openbox, a loopback web server for its pages, and the browser itself.
+class BrowserProgramTest : public ::testing::Test {
+protected:
+  explicit BrowserProgramTest(int screen_width = 1280, int screen_height = 800)
+      : x_(screen_width, screen_height) {}
+
+  // Starts the browser at `address`, then waits for its frame and for the
+  // frame's title to become `title`.
+  void StartBrowserAt(const std::string& address, const std::string& title);
+  bool TitleBecomes(const std::string& title);
+  std::map<pid_t, Window> PageHosts();
+  // The page host whose tab window is on screen: the active tab's (the
+  // browser also keeps a hidden spare page host for its next tab).
+  std::optional<pid_t> ShownPageHost();
+  // The close question: a window other than the frame titled with the
+  // product caption.
+  std::optional<Window> CloseQuestion();
+
+  IsolatedHome home_;
+  XvfbSession x_;
+  LoopbackHttpServer server_;
+  std::unique_ptr<ChildProcess> browser_;
+  Window frame_ = 0;
+};
 
 }  // namespace zv::test

@@ -89,9 +89,11 @@ TEST_F(NamedObjectsTest, SharedMemoryOfAKilledProcessDoesNotOutliveIt) {
   const std::string name = Unique("Zorvage.HotKey.File");
   HeldByHelper holder({"shm-hold", name, "24", "65"});
   std::unique_ptr<SharedMemory> seen;
-  ASSERT_TRUE(PollUntil([&] { return (seen = SharedMemory::Open(name)) != nullptr; }));
-  EXPECT_EQ(seen->size(), 24u);
-  EXPECT_EQ(seen->data()[23], 'A');
+  // The helper fills the block after creating it, so wait for the fill too.
+  ASSERT_TRUE(PollUntil([&] {
+    seen = SharedMemory::Open(name);
+    return seen && seen->size() == 24u && seen->data()[23] == 'A';
+  }));
   holder.KillHard();
   // Our handle still works; when it goes, the block goes.
   EXPECT_EQ(seen->data()[0], 'A');

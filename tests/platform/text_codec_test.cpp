@@ -47,6 +47,8 @@ struct CutCase {
   const char* expected;
 };
 
+void PrintTo(const CutCase& c, std::ostream* out) { *out << '"' << c.text << "\" to " << c.max_units; }
+
 class CutToUnits : public ::testing::TestWithParam<CutCase> {};
 
 TEST_P(CutToUnits, KeepsWholeCharacters) {

@@ -10,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -272,15 +273,27 @@ std::unique_ptr<WindowMessageEndpoint> WindowMessageEndpoint::Listen(uint64_t wi
   std::string path = WindowSocketPath(window_id);
   sockaddr_un addr{};
   if (!FillAddress(path, addr)) return nullptr;
+  // The socket listens under a name of its own before it is linked under the
+  // window's name, so a sender never finds a window that refuses it.
+  static std::atomic<unsigned> g_binds{0};
+  const std::string bound = path + "." + std::to_string(getpid()) + "-" + std::to_string(g_binds++);
+  sockaddr_un bound_addr{};
+  if (!FillAddress(bound, bound_addr)) return nullptr;
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return nullptr;
-  int rc = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  if (rc != 0 && errno == EADDRINUSE && !SomeoneListens(addr)) {
-    unlink(path.c_str());  // left behind by a process that died
-    rc = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  unlink(bound.c_str());  // left behind by a process that died with our id
+  int rc = bind(fd, reinterpret_cast<sockaddr*>(&bound_addr), sizeof bound_addr);
+  if (rc == 0) rc = listen(fd, 64);
+  if (rc == 0) {
+    rc = link(bound.c_str(), path.c_str());
+    if (rc != 0 && errno == EEXIST && !SomeoneListens(addr)) {
+      unlink(path.c_str());  // left behind by a process that died
+      rc = link(bound.c_str(), path.c_str());
+    }
+    unlink(bound.c_str());
   }
   struct stat st {};
-  if (rc != 0 || listen(fd, 64) != 0 || stat(path.c_str(), &st) != 0) {
+  if (rc != 0 || stat(path.c_str(), &st) != 0) {
     close(fd);
     return nullptr;
   }

@@ -1,53 +1,30 @@
 #include "core/tabs/favicon_download.h"
 
-#include <curl/curl.h>
-#include <strings.h>
+#include <dlfcn.h>
+
+#include <cstdio>
+
+#include "core/tabs/favicon_fetch_module.h"
+#include "platform/launch.h"
 
 namespace zv::tabs {
 namespace {
 
-constexpr curl_off_t kMaxIconBytes = 1 << 20;
-
-struct Body {
-  std::string bytes;
-  curl_off_t limit = kMaxIconBytes;
-};
-
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-  auto* body = static_cast<Body*>(user);
-  size_t length = size * count;
-  size_t room = static_cast<size_t>(body->limit) - body->bytes.size();
-  body->bytes.append(data, length < room ? length : room);
-  return length;
+FaviconFetchEntry LoadFetcher() {
+  const std::string path = ProgramFolder() + "/" + kFaviconFetchModuleFile;
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  auto entry = handle ? reinterpret_cast<FaviconFetchEntry>(dlsym(handle, kFaviconFetchEntryName)) : nullptr;
+  if (!entry) std::fprintf(stderr, "zorvage: site icons are not fetched: %s\n", dlerror());
+  return entry;
 }
 
 }  // namespace
 
 std::optional<std::string> DownloadFavicon(const std::string& icon_url) {
-  CURL* curl = curl_easy_init();
-  if (!curl) return std::nullopt;
-  Body body;
-  curl_easy_setopt(curl, CURLOPT_URL, icon_url.c_str());
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, kFaviconUserAgent);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, kFaviconTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-  CURLcode code = curl_easy_perform(curl);
-
-  long status = 0;
-  char* content_type = nullptr;
-  curl_off_t length = -1;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &content_type);
-  curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-  bool accepted = code == CURLE_OK && status == 200 && content_type &&
-                  strcasecmp(content_type, "image/x-icon") == 0 && length > 0 && length <= kMaxIconBytes;
-  curl_easy_cleanup(curl);
-  if (!accepted) return std::nullopt;
-  if (body.bytes.size() > static_cast<size_t>(length)) body.bytes.resize(static_cast<size_t>(length));
-  return body.bytes;
+  static const FaviconFetchEntry fetch = LoadFetcher();
+  std::string bytes;
+  if (!fetch || !fetch(icon_url.c_str(), &bytes)) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace zv::tabs

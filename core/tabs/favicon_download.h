@@ -1,4 +1,5 @@
-// Downloads a site icon ("http://host/favicon.ico") with libcurl. Blocking:
+// Downloads a site icon ("http://host/favicon.ico") through the fetcher
+// module (core/tabs/favicon_fetch_module.h), loaded by the first call. Blocking:
 // call it on a worker thread. No cookies are sent or kept; the answer is
 // taken only when the status is 200, the content type is "image/x-icon"
 // (any case) and a non-zero content length is announced; at most that

@@ -283,6 +283,7 @@ std::unique_ptr<WindowMessageEndpoint> WindowMessageEndpoint::Listen(uint64_t wi
   if (fd < 0) return nullptr;
   unlink(bound.c_str());  // left behind by a process that died with our id
   int rc = bind(fd, reinterpret_cast<sockaddr*>(&bound_addr), sizeof bound_addr);
+  const bool bound_here = rc == 0;
   if (rc == 0) rc = listen(fd, 64);
   if (rc == 0) {
     rc = link(bound.c_str(), path.c_str());
@@ -290,8 +291,8 @@ std::unique_ptr<WindowMessageEndpoint> WindowMessageEndpoint::Listen(uint64_t wi
       unlink(path.c_str());  // left behind by a process that died
       rc = link(bound.c_str(), path.c_str());
     }
-    unlink(bound.c_str());
   }
+  if (bound_here) unlink(bound.c_str());
   struct stat st {};
   if (rc != 0 || stat(path.c_str(), &st) != 0) {
     close(fd);

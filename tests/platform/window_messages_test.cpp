@@ -122,6 +122,11 @@ TEST_F(WindowMessagesTest, MissingOrDeadWindowFailsAtOnce) {
   EXPECT_EQ(SendWindowMessage(555, WindowMessage{}, 2000ms).value, 1);
   // ...but not the socket of a window that is alive.
   EXPECT_FALSE(WindowMessageEndpoint::Listen(555, [](const WindowMessage&) { return int64_t{2}; }));
+  EXPECT_EQ(SendWindowMessage(555, WindowMessage{}, 2000ms).value, 1);
+  // Sockets listen under a name of their own first; none of those is left.
+  const std::filesystem::path folder = std::filesystem::path(WindowSocketPath(555)).parent_path();
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    EXPECT_EQ(entry.path().filename().string().find(".sock."), std::string::npos) << entry.path();
   loop.Run([&] { endpoint.reset(); });
 }
 

@@ -1,7 +1,9 @@
 #include "platform/launch.h"
 
+#include <dlfcn.h>
 #include <glib.h>
 
+#include <cstdio>
 #include <vector>
 
 namespace zv {
@@ -14,6 +16,13 @@ std::string ProgramFolder() {
   g_free(folder);
   g_free(exe);
   return result;
+}
+
+void* LoadProgramModule(const std::string& file_name, bool bind_now) {
+  const std::string path = ProgramFolder() + "/" + file_name;
+  void* module = dlopen(path.c_str(), (bind_now ? RTLD_NOW : RTLD_LAZY) | RTLD_LOCAL);
+  if (!module) std::fprintf(stderr, "zorvage: cannot load %s: %s\n", path.c_str(), dlerror());
+  return module;
 }
 
 bool LaunchProgram(const std::optional<std::string>& file_name,

@@ -1,4 +1,5 @@
-// Starting the suite's programs from the folder of the running program.
+// Starting the suite's programs, and loading its modules, from the folder
+// of the running program.
 // Thread-safe; never blocks on the started program.
 #pragma once
 
@@ -10,6 +11,11 @@ namespace zv {
 // Folder of the running executable (from /proc/self/exe), without a
 // trailing slash.
 std::string ProgramFolder();
+
+// Loads the module `file_name` from the program folder (dlopen, symbols
+// kept local; `bind_now` binds them all at once rather than at first call).
+// nullptr, after saying why on standard error, when it cannot be loaded.
+void* LoadProgramModule(const std::string& file_name, bool bind_now);
 
 // Starts the running program, or the program `file_name` in the same folder,
 // with `argument` as its one argument when given. The argument is passed as a

@@ -14,7 +14,7 @@ struct PageHostModule {
 };
 
 // Nothing, after saying why on standard error, when it cannot be loaded.
-// `bind_now` resolves every symbol at once rather than at first call.
+// `bind_now` as for LoadProgramModule.
 std::optional<PageHostModule> LoadPageHostModule(bool bind_now);
 
 }  // namespace zv::app

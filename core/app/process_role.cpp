@@ -22,6 +22,10 @@ std::optional<unsigned long> ParseWindowId(std::string_view argument) {
 
 }  // namespace
 
+bool MayNameTabWindow(std::span<const char* const> argv) {
+  return argv.size() >= 2 && argv[1] != nullptr && ParseWindowId(argv[1]).has_value();
+}
+
 ProcessRole DecideProcessRole(std::span<const char* const> argv,
                               const std::function<bool(unsigned long)>& window_exists) {
   ProcessRole role;

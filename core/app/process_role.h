@@ -22,4 +22,8 @@ struct ProcessRole {
 ProcessRole DecideProcessRole(std::span<const char* const> argv,
                               const std::function<bool(unsigned long)>& window_exists);
 
+// Whether the first argument could name a tab window (the digits test of
+// DecideProcessRole), for deciding before the display is open.
+bool MayNameTabWindow(std::span<const char* const> argv);
+
 }  // namespace zv::app

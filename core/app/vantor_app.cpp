@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <span>
-#include <string_view>
 
 #include "core/app/alarm_clock_signal.h"
 #include "core/app/config_folder.h"
@@ -33,13 +32,6 @@ int RunPageHostRole(unsigned long tab_window) {
   return module ? module->run(tab_window) : 1;
 }
 
-// A first argument of digits may name a tab window: this process may be a
-// page host, which starts no forker.
-bool MayBePageHost(int argc, char** argv) {
-  if (argc < 2 || !argv[1][0]) return false;
-  return std::string_view(argv[1]).find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 bool LiveWindowExists(unsigned long xid) { return X11WindowExists(xid); }
 
 // The browser frame draws with cairo only. Without GDK_GL=disable GDK loads
@@ -62,7 +54,9 @@ CVantorApp::CVantorApp() = default;
 bool CVantorApp::InitInstance(int argc, char** argv) {
   // Before GTK starts threads or opens the display: the forker is a copy of
   // this process as it is now. Only an empty start address opens no page.
-  const bool browser = !MayBePageHost(argc, argv);
+  // A process whose argument may name a tab window may be a page host,
+  // which starts no forker.
+  const bool browser = !MayNameTabWindow(std::span<const char* const>(argv, argc));
   if (browser) forker_ = PageHostForker::Start(argc < 2 || argv[1][0]);
   gdk_set_allowed_backends("x11");
   if (!InitGtkWithoutGl(browser, argc, argv)) {

@@ -11,10 +11,9 @@ namespace zv::tabs {
 namespace {
 
 FaviconFetchEntry LoadFetcher() {
-  const std::string path = ProgramFolder() + "/" + kFaviconFetchModuleFile;
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = LoadProgramModule(kFaviconFetchModuleFile, true);
   auto entry = handle ? reinterpret_cast<FaviconFetchEntry>(dlsym(handle, kFaviconFetchEntryName)) : nullptr;
-  if (!entry) std::fprintf(stderr, "zorvage: site icons are not fetched: %s\n", dlerror());
+  if (handle && !entry) std::fprintf(stderr, "zorvage: %s lacks its entry\n", kFaviconFetchModuleFile);
   return entry;
 }
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/app/page_host_forker.h"
 #include "tests/support/browser_program.h"
 #include "tests/support/child_process.h"
 #include "tests/support/isolated_home.h"
@@ -73,7 +74,7 @@ class PageHostForkerTest : public test::BrowserProgramTest {
     forker_ = forkers.front();
   }
 
-  std::vector<pid_t> Forkers() { return test::HelpersOnDisplay(test::kForkerProcessName, x_.display_name()); }
+  std::vector<pid_t> Forkers() { return test::HelpersOnDisplay(app::kPageHostForkerName, x_.display_name()); }
 
   pid_t forker_ = 0;
 };

@@ -28,6 +28,8 @@ TEST_P(ProcessRoleTest, DecidesFromTheFirstArgument) {
   EXPECT_EQ(role.page_host, c.page_host);
   EXPECT_EQ(role.tab_window, c.tab_window);
   EXPECT_EQ(role.start_url, c.start_url);
+  // Before the display is open: could the argument name a window at all?
+  EXPECT_EQ(MayNameTabWindow(c.argv), DecideProcessRole(c.argv, [](unsigned long) { return true; }).page_host);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,6 +12,8 @@
 
 #include "core/app/alarm_clock_signal.h"
 #include "core/app/config_folder.h"
+#include "core/app/page_host_forker.h"
+#include "core/tabs/page_host_module.h"
 #include "platform/named_semaphore.h"
 #include "platform/registry.h"
 #include "tests/support/browser_program.h"
@@ -182,8 +184,8 @@ TEST_F(StartupGuiTest, FolderThatCannotBeCreatedIsReportedAndEndsTheProcess) {
   EXPECT_EQ(browser->WaitExit(), 1);
   // The page host started for the first tab ends with the browser's forker.
   EXPECT_TRUE(test::WaitUntil([&] {
-    return test::HelpersOnDisplay(test::kPageHostProcessName, x_.display_name()).empty() &&
-           test::HelpersOnDisplay(test::kForkerProcessName, x_.display_name()).empty();
+    return test::HelpersOnDisplay(tabs::kPageHostProcessName, x_.display_name()).empty() &&
+           test::HelpersOnDisplay(app::kPageHostForkerName, x_.display_name()).empty();
   }));
 }
 

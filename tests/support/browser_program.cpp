@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "core/app/alarm_clock_signal.h"
+#include "core/tabs/page_host_module.h"
 #include "core/tabstrip/suite_message.h"
 #include "platform/window_messages.h"
 #include "tests/support/wait.h"
@@ -25,9 +27,9 @@ std::unique_ptr<ChildProcess> StartBrowserProgram(const std::string& address) {
 }
 
 std::optional<Window> WaitForFrameWindow(Display* display, std::chrono::milliseconds timeout) {
-  if (!WaitUntil([&] { return !VisibleWindowsOfClass(display, kFrameWindowClass).empty(); }, timeout))
+  if (!WaitUntil([&] { return !VisibleWindowsOfClass(display, app::kMainWindowClass).empty(); }, timeout))
     return std::nullopt;
-  return VisibleWindowsOfClass(display, kFrameWindowClass).front();
+  return VisibleWindowsOfClass(display, app::kMainWindowClass).front();
 }
 
 bool WaitForWindowTitle(Display* display, Window window, const std::string& title,
@@ -54,7 +56,7 @@ std::vector<pid_t> HelpersOnDisplay(const std::string& name, const std::string& 
 
 std::map<pid_t, Window> PageHostsOnDisplay(Display* display, const std::string& display_name) {
   std::map<pid_t, Window> hosts;
-  for (pid_t pid : HelpersOnDisplay(kPageHostProcessName, display_name)) hosts[pid] = 0;
+  for (pid_t pid : HelpersOnDisplay(tabs::kPageHostProcessName, display_name)) hosts[pid] = 0;
   // A page window is a window of its host embedded in the tab window.
   for (const auto& [window, parent] : WindowsWithParents(display)) {
     std::optional<pid_t> owner = WindowPid(display, window);

@@ -24,9 +24,6 @@
 
 namespace zv::test {
 
-// Window class of the browser's frame.
-inline constexpr const char* kFrameWindowClass = "Plexoge_brevaltuno";
-
 // Starts `zorvage <address>` on the display of the calling test.
 std::unique_ptr<ChildProcess> StartBrowserProgram(const std::string& address);
 
@@ -41,11 +38,8 @@ bool WaitForWindowTitle(Display* display, Window window, const std::string& titl
 // Asks the frame for a new tab with `address` (suite message 2031).
 bool OpenTabWithSuiteMessage(Window frame, const std::string& address);
 
-// Process names of the browser's helpers.
-inline constexpr const char* kPageHostProcessName = "zorvage-page";
-inline constexpr const char* kForkerProcessName = "zorvage-forker";
-
-// Processes of this user named `name` (in /proc/<pid>/comm) on the X display
+// Processes of this user named `name` (in /proc/<pid>/comm: e.g.
+// tabs::kPageHostProcessName, app::kPageHostForkerName) on the X display
 // `display_name`.
 std::vector<pid_t> HelpersOnDisplay(const std::string& name, const std::string& display_name);
 
